@@ -19,9 +19,12 @@ if(QLN_WINDOWS)
   endif()
   set(QLN_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run ${_arch} ${CMAKE_BINARY_DIR}/wineprefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QLN_WINE_RUN})
-  # One wine prefix per build folder, made once before any test runs.
-  add_test(NAME wine_prefix COMMAND ${QLN_WINE_RUN} --init)
-  set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 1800)
+  # One wine prefix per build folder, made once; its server runs from before the first test to
+  # after the last, so that no test starts while it exits (see cmake/wine-run).
+  add_test(NAME wine_start COMMAND ${QLN_WINE_RUN} --start-server)
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 1800)
+  add_test(NAME wine_stop COMMAND ${QLN_WINE_RUN} --stop-server)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 300)
 endif()
 
 # qln_add_gtest(<target> <sources...>): a GoogleTest executable linked with gtest_main and gmock.
