@@ -57,10 +57,10 @@ void DelayEffect::resetLines(VstInt32 n) {
 
 void DelayEffect::publishDelay(VstInt32 index) {
   if (index == 0) {
-    delayFramesLeft.store(publishedDelay(delayLeft.load(std::memory_order_relaxed), lineLen),
+    delayFramesLeft.store(delaySamples(delayLeft.load(std::memory_order_relaxed), lineLen),
                           std::memory_order_relaxed);
   } else if (index == 1) {
-    delayFramesRight.store(publishedDelay(delayRight.load(std::memory_order_relaxed), lineLen),
+    delayFramesRight.store(delaySamples(delayRight.load(std::memory_order_relaxed), lineLen),
                            std::memory_order_relaxed);
   }
 }
@@ -76,8 +76,8 @@ void DelayEffect::setSampleRate(float rate) {
 VstInt32 DelayEffect::readPosition(VstInt32 index) const {
   const VstInt32 n = lineLen;
   if (n == 0 || (index != 0 && index != 1)) return 0;
-  VstInt32 d = (index == 0 ? delayFramesLeft : delayFramesRight).load(std::memory_order_relaxed);
-  if (d == kPassThrough) d = 0;
+  const VstInt32 d =
+      (index == 0 ? delayFramesLeft : delayFramesRight).load(std::memory_order_relaxed);
   const VstInt32 r = writePosition() - d;
   return r < 0 ? r + n : r;
 }
@@ -128,11 +128,12 @@ void DelayEffect::getParamLabel(VstInt32 index, char* label) {
 
 void DelayEffect::getParamDisplay(VstInt32 index, char* text) {
   if (index != 0 && index != 1) return;
-  // The product of a 0..1 value and a line length of at most kMaxSampleRate / 100 samples has
-  // at most four digits; the bounded copy keeps the host's 8 characters whatever happens.
+  // The count the loop delays by (truncated, as the loop takes it), not the rounded product:
+  // a display one sample off the sound is wrong for an alignment tool. At most four digits
+  // (kMaxSampleRate / 100); the bounded copy keeps the host's 8 characters whatever happens.
   char digits[32];
-  std::snprintf(digits, sizeof digits, "%.0f",
-                static_cast<double>(lineLen) * static_cast<double>(getParameter(index)));
+  std::snprintf(digits, sizeof digits, "%d",
+                static_cast<int>(delaySamples(getParameter(index), lineLen)));
   copyParamText(text, digits);
 }
 

@@ -41,7 +41,7 @@ public:
   void setProgramName(char* name) override;
   void getProgramName(char* name) override;
   void getParamLabel(VstInt32 index, char* label) override;
-  // The delay in samples of this instance's lines, "%.0f".
+  // The delay the audio has, in whole samples of this instance's lines.
   void getParamDisplay(VstInt32 index, char* text) override;
   void getParamName(VstInt32 index, char* text) override;
   bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
@@ -60,15 +60,10 @@ public:
   // Where the next frame reads line `index` (0 or 1), 0..lineLength()-1; 0 without lines.
   VstInt32 readPosition(VstInt32 index) const;
   // Delay in samples a parameter value gives on lines of `length` samples: trunc(value x
-  // length), exact in double precision. value: 0..1.
+  // length), exact in double precision, 0..length. value: 0..1. 0 means no delay (every value
+  // below 1/length, not only 0 itself); length is the longest delay.
   static VstInt32 delaySamples(float value, VstInt32 length) {
     return static_cast<VstInt32>(static_cast<double>(value) * length);
-  }
-  // What the loop is told for a parameter value: kPassThrough for exactly 0 (either sign),
-  // otherwise delaySamples, 0..length; 0 and length both mean the longest delay.
-  static constexpr VstInt32 kPassThrough = -1;
-  static VstInt32 publishedDelay(float value, VstInt32 length) {
-    return value == 0.0f ? kPassThrough : delaySamples(value, length);
   }
   // The bank entry `program`, 0..15.
   const DelayProgram& programAt(VstInt32 program) const { return programs[program]; }
@@ -95,8 +90,8 @@ private:
   std::unique_ptr<DelayProgram[]> programs;  // kNumPrograms entries
   std::atomic<float> delayLeft{0.0f};        // parameter 0, 0..1
   std::atomic<float> delayRight{0.0f};       // parameter 1, 0..1
-  std::atomic<VstInt32> delayFramesLeft{kPassThrough};   // publishedDelay(delayLeft, lineLen)
-  std::atomic<VstInt32> delayFramesRight{kPassThrough};  // publishedDelay(delayRight, lineLen)
+  std::atomic<VstInt32> delayFramesLeft{0};   // delaySamples(delayLeft, lineLen)
+  std::atomic<VstInt32> delayFramesRight{0};  // delaySamples(delayRight, lineLen)
   std::unique_ptr<double[]> lineLeft;        // feeds output 1; lineLen samples
   std::unique_ptr<double[]> lineRight;       // feeds output 2; lineLen samples
   VstInt32 lineLen = 0;
@@ -137,13 +132,13 @@ void DelayEffect::processLines(Sample** inputs, Sample** outputs, VstInt32 sampl
     const Sample x2 = in2[i];
     Sample y1 = x1;
     Sample y2 = x2;
-    // d = 0 and d = n both read the sample about to be overwritten, the one n frames old.
-    if (dLeft != kPassThrough) {
+    // d = n reads the sample about to be overwritten, the one n frames old; d = 0 is no delay.
+    if (dLeft != 0) {
       VstInt32 r = w - dLeft;
       if (r < 0) r += n;
       y1 = static_cast<Sample>(left[r]);
     }
-    if (dRight != kPassThrough) {
+    if (dRight != 0) {
       VstInt32 r = w - dRight;
       if (r < 0) r += n;
       y2 = static_cast<Sample>(right[r]);

@@ -143,7 +143,7 @@ void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 const ValueCase kValueCases[] = {
     {"Quarter", 0.25f, 0.25f, 110, "110"},   // 110.25
-    {"NearlyOne", 0.999f, 0.999f, 440, "441"},  // 440.56: the display rounds, the delay truncates
+    {"NearlyOne", 0.999f, 0.999f, 440, "440"},  // 440.56: the display shows the truncated delay
     {"One", 1.0f, 1.0f, kN, "441"},
     {"AboveOne", 1.5f, 1.0f, kN, "441"},
     {"Huge", std::numeric_limits<float>::max(), 1.0f, kN, "441"},
@@ -152,7 +152,7 @@ const ValueCase kValueCases[] = {
     {"MinusInfinity", -std::numeric_limits<float>::infinity(), 0.0f, 0, "0"},
     {"NotANumber", std::numeric_limits<float>::quiet_NaN(), 0.0f, 0, "0"},
     {"Denormal", std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min(),
-     kN, "0"},
+     0, "0"},  // below one sample: no delay
 };
 
 using ValueParam = std::tuple<Kind, ValueCase>;
@@ -175,8 +175,8 @@ TEST_P(ParameterValueTest, ValueIsClampedIntoEffect) {
   EXPECT_EQ(request(*effect, effGetParamDisplay, 0, kVstMaxParamStrLen + 1), c.display);
   EXPECT_EQ(request(*effect, effGetParamDisplay, 1, kVstMaxParamStrLen + 1), c.display);
 
-  // The read position trails the write position by d (d = 0 and d = n read where the next
-  // sample is written).
+  // The read position trails the write position by d (d = n reads where the next sample is
+  // written).
   const auto n = static_cast<VstInt32>(kN);
   for (VstInt32 channel : {0, 1}) {
     const VstInt32 r = effect->readPosition(channel);

@@ -24,7 +24,7 @@ const DelayCase kDelayCases[] = {
     {"BothZeroPassThrough", 0.0f, 0.0f, 0, 0},
     {"TenAndTruncatedThree", 10.0f / 441.0f, 3.0f / 441.0f, 10, 2},  // 3/441f x 441 = 2.99..
     {"HalfAndFull", 0.5f, 1.0f, 220, kN},
-    {"BelowOneSampleIsLongest", 0.001f, 1e-30f, kN, kN},
+    {"BelowOneSampleIsNoDelay", 0.001f, 1e-30f, 0, 0},
     {"NegativeZeroPassesThrough", -0.0f, 0.25f, 0, 110},
     {"OneShortOfFull", 0.998f, 1.0f / 441.0f, 440, 1},
 };

@@ -30,8 +30,8 @@ const RateCase kRateCases[] = {
     {"Rate48000", 48000.0f, 48000.0f, 480, 240, 480, "480"},
     {"Rate22050", 22050.0f, 22050.0f, 220, 110, 220, "220"},  // 220.5 truncated
     {"Rate96000", 96000.0f, 96000.0f, 960, 480, 960, "960"},
-    {"Rate100", 100.0f, 100.0f, 1, 1, 1, "1"},  // 0.5 x 1 truncates to 0: the longest delay
-    {"Rate199", 199.0f, 199.0f, 1, 1, 1, "1"},
+    {"Rate100", 100.0f, 100.0f, 1, 0, 1, "1"},  // 0.5 x 1 truncates to 0: no delay
+    {"Rate199", 199.0f, 199.0f, 1, 0, 1, "1"},
     {"Below100", 99.99f, 99.99f, 0, 0, 0, "0"},  // no line: audio passes through
     {"Zero", 0.0f, 0.0f, 0, 0, 0, "0"},
     {"Negative", -44100.0f, 0.0f, 0, 0, 0, "0"},

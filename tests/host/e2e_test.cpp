@@ -106,14 +106,14 @@ TEST_P(Info, JsonShowsNamesIdsCountsAndDisplays) {
 }
 
 TEST_P(Info, DisplaysFollowParametersAndRate) {
-  // The display rounds the delay in samples; the delay itself truncates it.
+  // The display is the delay the audio has: 0.7f x 480 = 335.99998 shows 335.
   struct Case {
     const char* rate;
     const char* left;
     const char* right;
   };
-  for (const Case d : {Case{"44100", "110", "309"}, Case{"48000", "120", "336"},
-                       Case{"96000", "240", "672"}}) {
+  for (const Case d : {Case{"44100", "110", "308"}, Case{"48000", "120", "335"},
+                       Case{"96000", "240", "671"}}) {
     SCOPED_TRACE(d.rate);
     const ToolResult r = runTool({"info", *GetParam().plugin, "--json", "--rate", d.rate,
                                   "--param", "0=0.25", "--param", "1=0.7"});
