@@ -1,10 +1,11 @@
 # Finds the libraries the project links: libpng and zlib everywhere (static ones built by
 # scripts/setup for the Windows toolchains), cairo, X11 and libsndfile on Linux, Google Benchmark
 # on the plain Linux build only.
-if(QLN_WINDOWS)
-  set(_deps ${CMAKE_SOURCE_DIR}/build/deps/${QLN_TRIPLE})
+if(WIN32)
+  set(QLN_DEPS_DIR "" CACHE PATH "Static libpng for this toolchain (lib/, include/), as scripts/setup builds it")
+  set(_deps ${QLN_DEPS_DIR})
   if(NOT EXISTS ${_deps}/lib/libpng16.a)
-    message(FATAL_ERROR "libpng for ${QLN_TRIPLE} is missing: run scripts/setup first")
+    message(FATAL_ERROR "libpng for ${QLN_TRIPLE} is missing in QLN_DEPS_DIR ('${_deps}'): run scripts/setup first")
   endif()
   add_library(ZLIB::ZLIB STATIC IMPORTED)
   find_library(QLN_ZLIB_A NAMES libz.a REQUIRED)
@@ -21,7 +22,7 @@ else()
 endif()
 
 set(QLN_HAVE_BENCHMARK OFF)
-if(NOT QLN_WINDOWS AND NOT QLN_SANITIZE)
+if(NOT WIN32 AND NOT QLN_SANITIZE)
   find_package(benchmark QUIET)
   if(benchmark_FOUND)
     set(QLN_HAVE_BENCHMARK ON)

@@ -1,17 +1,20 @@
 # GoogleTest from Debian's sources, built with the project's own flags for every toolchain, and
-# qln_add_gtest(): one test executable, registered as one CTest test (under wine on Windows).
+# qln_add_gtest(). On Linux every test case is a CTest test of its own (starting a process is
+# cheap there, and `ctest -R` then names single cases); under wine, where a start costs far more,
+# each test program is one CTest test.
+include(GoogleTest)
 enable_testing()
 set(QLN_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
-set(_qln_saved_options ${COMPILE_OPTIONS})
 add_subdirectory(${QLN_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
 foreach(t gtest gtest_main gmock gmock_main)
   # Third-party code: keep its warnings from failing our build.
   target_compile_options(${t} PRIVATE -Wno-error)
 endforeach()
 
-if(QLN_WINDOWS)
+set(QLN_TEST_TIMEOUT 1200)
+if(WIN32)
   if(QLN_64BIT)
     set(_arch win64)
   else()
@@ -32,14 +35,26 @@ function(qln_add_gtest target)
   add_executable(${target} ${ARGN})
   target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
-  qln_test_properties(${target})
+  if(WIN32)
+    add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
+    qln_test_properties(${target})
+  else()
+    set(_environment "")
+    if(QLN_SANITIZE)
+      set(_environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+    endif()
+    gtest_discover_tests(${target}
+      TEST_PREFIX "${target}."
+      NO_PRETTY_VALUES
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${QLN_TEST_TIMEOUT} ENVIRONMENT "${_environment}")
+  endif()
 endfunction()
 
-# qln_test_properties(<test>): what every test of this project needs on its toolchain.
+# qln_test_properties(<test>): what every other test of this project needs on its toolchain.
 function(qln_test_properties test)
-  set_tests_properties(${test} PROPERTIES TIMEOUT 1200)
-  if(QLN_WINDOWS)
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${QLN_TEST_TIMEOUT})
+  if(WIN32)
     set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine)
   endif()
   if(QLN_SANITIZE)

@@ -1,0 +1,21 @@
+# Runs the artwork generator into a scratch folder and compares each image it draws with the
+# committed one. -DGENERATOR=program -DCOMMITTED=resources folder -DDRAWN=scratch folder
+set(images lunivex/panel.png dravimo/panel.png knob_strip.png)
+file(REMOVE_RECURSE "${DRAWN}")
+file(MAKE_DIRECTORY "${DRAWN}/lunivex" "${DRAWN}/dravimo")
+execute_process(COMMAND "${GENERATOR}" "${DRAWN}" RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the generator failed (${code}): ${err}")
+endif()
+set(differ "")
+foreach(image ${images})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+    "${DRAWN}/${image}" "${COMMITTED}/${image}" RESULT_VARIABLE same)
+  if(NOT same EQUAL 0)
+    string(APPEND differ "  ${image}: drawn ${DRAWN}/${image}\n")
+  endif()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "Committed images differ from what tools/make_artwork draws now:\n${differ}"
+    "Draw them again with: make_artwork resources (see tools/CMakeLists.txt) and commit them.")
+endif()
