@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "editor/aeff_editor.h"
+#include "editor/lunivex_editor.h"
 #include "effects/delay_state.h"
 #include "shell/text_copy.h"
 
@@ -36,11 +36,18 @@ DelayEffect::DelayEffect(audioMasterCallback audioMaster, VstInt32 uniqueID, con
   gMaxDelaySamples.store(maxDelayForRate(sampleRate), std::memory_order_relaxed);
   resetLines(maxDelayForRate(sampleRate));
 
-  // The delay editor attaches itself here (its constructor calls setEditor) once the editor
-  // exists; until then the record carries no editor flag.
+  // Attaches itself (setEditor), which sets the record's editor flag; owned by the effect.
+  delayEditor = new LunivexEditor(this);
 }
 
-DelayEffect::~DelayEffect() = default;
+DelayEffect::~DelayEffect() {
+  // The editor goes while the effect it shows is still whole: closing a frame that the host left
+  // open may still ask for parameter values.
+  AEffEditor* owned = editor;
+  delayEditor = nullptr;
+  setEditor(nullptr);
+  delete owned;
+}
 
 void DelayEffect::resetLines(VstInt32 n) {
   // Should an allocation fail, the effect is left without lines and passes audio through.
@@ -173,6 +180,6 @@ VstIntPtr DelayEffect::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* /*pt
 
 VstPlugCategory DelayEffect::getPlugCategory() { return kPlugCategSpacializer; }
 
-void DelayEffect::notifyEditor(VstInt32 /*index*/, float /*value*/) {
-  // The delay editor's parameterChanged is called from here once the editor exists.
+void DelayEffect::notifyEditor(VstInt32 index, float value) {
+  if (delayEditor) delayEditor->parameterChanged(index, value);
 }

@@ -16,6 +16,8 @@
 #include "effects/delay_program.h"
 #include "shell/audio_effect_x.h"
 
+class LunivexEditor;
+
 class DelayEffect : public AudioEffectX {
 public:
   static constexpr VstInt32 kNumPrograms = 16;
@@ -83,10 +85,11 @@ private:
   void resetLines(VstInt32 n);
   // Publishes the delay of parameter `index` (0 or 1) for the current lines.
   void publishDelay(VstInt32 index);
-  // Where the delay editor will hear of parameter changes (index -1: the rate changed).
+  // Tells the delay editor of a parameter change (index -1: the rate changed).
   void notifyEditor(VstInt32 index, float value);
 
   const char* effectName;
+  LunivexEditor* delayEditor = nullptr;  // the editor, owned through AudioEffect::editor
   std::unique_ptr<DelayProgram[]> programs;  // kNumPrograms entries
   std::atomic<float> delayLeft{0.0f};        // parameter 0, 0..1
   std::atomic<float> delayRight{0.0f};       // parameter 1, 0..1

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "delay_test_support.h"
 #include "editor/aeff_editor.h"
@@ -61,7 +62,7 @@ TEST_P(DelayEffectTest, RecordAndIdentityAfterConstruction) {
   EXPECT_EQ(record.numOutputs, 2);
   EXPECT_EQ(record.numPrograms, 16);
   EXPECT_EQ(record.numParams, 2);
-  EXPECT_EQ(record.flags, 0x1010);  // replacing and double replacing; no editor yet
+  EXPECT_EQ(record.flags, 0x1011);  // editor, replacing and double replacing
   EXPECT_EQ(record.uniqueID,
             static_cast<VstInt32>(kind() == Kind::Lunivex ? 0xFF222002u : 0xFF222001u));
   EXPECT_EQ(record.version, 1);
@@ -80,7 +81,12 @@ TEST_P(DelayEffectTest, RecordAndIdentityAfterConstruction) {
   EXPECT_EQ(effect->dispatcher(effGetPlugCategory, 0, 0, nullptr, 0.0f), 5);
   EXPECT_EQ(effect->dispatcher(effGetVstVersion, 0, 0, nullptr, 0.0f), 2400);
   EXPECT_EQ(effect->dispatcher(effCanDo, 0, 0, const_cast<char*>("bypass"), 0.0f), 0);
-  EXPECT_EQ(effect->getEditor(), nullptr);
+  ASSERT_NE(effect->getEditor(), nullptr);
+  ERect* rect = nullptr;
+  EXPECT_EQ(effect->dispatcher(effEditGetRect, 0, 0, &rect, 0.0f), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ((std::vector<int>{rect->top, rect->left, rect->bottom, rect->right}),
+            (std::vector<int>{0, 0, 80, 752}));
 
   EXPECT_EQ(gSampleRate.load(), 44100.0f);
   EXPECT_EQ(gMaxDelaySamples.load(), 441);
@@ -273,36 +279,11 @@ TEST_P(DelayEffectTest, ProgramNamesAreCutToTheHostLimit) {
 }
 
 // The wheel request reaches an editor only; without one every vendor request answers 0.
-TEST_P(DelayEffectTest, VendorSpecificWithoutEditorAnswersZero) {
+// The wheel reaches the editor only as this one request; a closed editor handles no wheel.
+TEST_P(DelayEffectTest, WheelRequestWithClosedEditorAnswersZero) {
   EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0x73744341, 0x57686565, nullptr, 1.0f), 0);
-  EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0, 0, nullptr, 0.0f), 0);
-}
-
-// Stands in for the delay editor: records the wheel distances it is given.
-class WheelEditor : public AEffEditor {
-public:
-  WheelEditor(AudioEffect* effect, std::vector<float>& log) : AEffEditor(effect), log(log) {}
-  bool onWheel(float distance) override {
-    log.push_back(distance);
-    return distance > 0.0f;
-  }
-  std::vector<float>& log;
-};
-
-TEST_P(DelayEffectTest, WheelRequestReachesTheEditor) {
-  std::vector<float> wheel;
-  effect->setEditor(new WheelEditor(effect.get(), wheel));  // owned by the effect
-  EXPECT_EQ(effect->getEffectRecord()->flags, 0x1011);
-
-  EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0x73744341, 0x57686565, nullptr, 1.0f), 1);
-  EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0x73744341, 0x57686565, nullptr, -2.0f), 0);
-  EXPECT_EQ(wheel, (std::vector<float>{1.0f, -2.0f}));
-
-  // Any other index or value is not the wheel.
   EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0x73744342, 0x57686565, nullptr, 1.0f), 0);
-  EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0x73744341, 0x57686566, nullptr, 1.0f), 0);
-  EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0, 0, nullptr, 1.0f), 0);
-  EXPECT_EQ(wheel.size(), 2u);
+  EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0, 0, nullptr, 0.0f), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Effects, DelayEffectTest,

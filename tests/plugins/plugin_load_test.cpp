@@ -75,7 +75,13 @@ TEST_P(PluginLoadTest, RecordDrivesTheEffect) {
   EXPECT_EQ(e->numParams, 2);
   EXPECT_EQ(e->numInputs, 2);
   EXPECT_EQ(e->numOutputs, 2);
-  EXPECT_EQ(e->flags, 0x1010);
+  EXPECT_EQ(e->flags, 0x1011);  // editor, replacing, double replacing
+  // The editor's size is known before it is ever opened.
+  ERect* rect = nullptr;
+  EXPECT_EQ(e->dispatcher(e, effEditGetRect, 0, 0, &rect, 0.0f), 1);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->bottom - rect->top, 80);
+  EXPECT_EQ(rect->right - rect->left, 752);
   EXPECT_EQ(static_cast<std::uint32_t>(e->uniqueID), GetParam().uniqueID);
   EXPECT_EQ(e->version, 1);
 

@@ -1,0 +1,249 @@
+// The delay plug-ins' panel: layout, wiring of the controls to the effect's parameters, and the
+// readout.
+#include "editor/lunivex_editor.h"
+
+#include "editor/display_conversions.h"
+#include "effects/delay_state.h"
+#include "gui/anim_knob.h"
+#include "gui/bitmap.h"
+#include "gui/constants.h"
+#include "gui/frame.h"
+#include "gui/param_display.h"
+#include "gui/text_edit.h"
+#include "shell/audio_effect.h"
+
+using namespace QGUI;
+
+namespace {
+
+constexpr std::uint32_t kPendingParameter0 = 1u;
+constexpr std::uint32_t kPendingParameter1 = 2u;
+constexpr std::uint32_t kPendingRate = 4u;
+
+const CRgbaColor kGreen{0, 255, 0, 255};
+const CRgbaColor kBlack{0, 0, 0, 255};
+constexpr std::int32_t kTextFieldStyle = 1;
+
+// The parameter a control drives, or -1 for a tag that is not a control of this editor.
+VstInt32 parameterOfTag(VstInt32 tag) {
+  if (tag < LunivexEditor::kTagKnob0 || tag > LunivexEditor::kTagSamples1) return -1;
+  return (tag - LunivexEditor::kTagKnob0) % 2;
+}
+
+// What a typed or turned value may hand the effect and the host: the effect holds values in
+// 0..1 only (10 ms typed at 22050 Hz converts to 1.0022727), and the host must be told the value
+// the effect holds.
+float parameterRange(float value) {
+  if (!(value > 0.0f)) return 0.0f;
+  return value < 1.0f ? value : 1.0f;
+}
+
+void styleText(CParamDisplay* display) {
+  display->setFontId(kFontSmall);
+  display->setFontColor(kGreen);
+  display->setBackColor(kBlack);
+  display->setFrameColor(kBlack);
+  display->setTransparent(true);
+}
+
+}  // namespace
+
+LunivexEditor::LunivexEditor(AudioEffect* effect)
+    : AEffGUIEditor(effect), editorThread(std::this_thread::get_id()) {
+  panelBitmap = new CBitmap(kPanelResource);
+  rect.top = 0;
+  rect.left = 0;
+  rect.bottom = static_cast<VstInt16>(panelBitmap->getHeight());
+  rect.right = static_cast<VstInt16>(panelBitmap->getWidth());
+}
+
+LunivexEditor::~LunivexEditor() {
+  close();
+  if (panelBitmap) {
+    panelBitmap->release();
+    panelBitmap = nullptr;
+  }
+}
+
+float LunivexEditor::parameter(VstInt32 index) const {
+  return effect ? effect->getParameter(index) : 0.0f;
+}
+
+bool LunivexEditor::open(void* ptr) {
+  if (frame) close();  // a host that opens twice gets one fresh frame
+  parentWindow = ptr;
+  editorThread.store(std::this_thread::get_id());
+  pendingChanges.store(0);  // everything below reads the current values
+
+  auto* newFrame = new CFrame(CRectangle(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()),
+                              ptr, this);
+  auto* knobStrip = new CBitmap(kKnobResource);
+
+  auto addKnob = [&](const CRectangle& where, std::int32_t tag, VstInt32 index) {
+    auto* knob = new CAnimKnob(where, this, tag, kKnobFrames, kKnobFrameHeight, knobStrip,
+                               CPosition(0, 0));
+    knob->setValue(parameter(index));
+    newFrame->addChild(knob);
+    return knob;
+  };
+  auto addField = [&](const CRectangle& where, std::int32_t tag, VstInt32 index,
+                      ValueToTextProc toText) {
+    auto* field = new CTextEdit(where, this, tag, nullptr, nullptr, kTextFieldStyle);
+    styleText(field);
+    field->setValue(parameter(index));
+    field->setValueToText(toText);
+    newFrame->addChild(field);
+    return field;
+  };
+  auto addLine = [&](const CRectangle& where) {
+    auto* line = new CParamDisplay(where, nullptr, 0);
+    styleText(line);
+    line->setTextAlign(kAlignLeft);
+    return line;
+  };
+
+  delayKnob0 = addKnob(CRectangle(64, 0, 144, 80), kTagKnob0, 0);
+  delayKnob1 = addKnob(CRectangle(272, 0, 352, 80), kTagKnob1, 1);
+  msField0 = addField(CRectangle(146, 24, 194, 48), kTagMilliseconds0, 0, formatMilliseconds);
+  msField1 = addField(CRectangle(354, 24, 402, 48), kTagMilliseconds1, 1, formatMilliseconds);
+  sampleField0 = addField(CRectangle(202, 24, 250, 48), kTagSamples0, 0, formatSamples);
+  sampleField1 = addField(CRectangle(410, 24, 458, 48), kTagSamples1, 1, formatSamples);
+
+  sampleRateLine = addLine(CRectangle(497, 6, 672, 20));
+  sampleRateLine->setValueToText(formatSampleRateLine);
+  newFrame->addChild(sampleRateLine);
+  preDelayLine = addLine(CRectangle(497, 20, 672, 34));
+  // The pre-delay is the smaller value, whose whole samples are the smaller of the two delays.
+  preDelayLine->setValueToText(
+      [](float value, char* text) { formatPreDelayLine(value, delayInSamples(value), text); });
+  newFrame->addChild(preDelayLine);
+  channelShiftLine = addLine(CRectangle(497, 35, 672, 49));
+  channelShiftLine->setValueToTextWithData(
+      [](float value, char* text, void* editor) {
+        formatChannelShiftLine(value, static_cast<LunivexEditor*>(editor)->shiftSamples, text);
+      },
+      this);
+  newFrame->addChild(channelShiftLine);
+  distanceLine = addLine(CRectangle(497, 50, 672, 64));
+  distanceLine->setValueToText(formatDistanceLine);
+  newFrame->addChild(distanceLine);
+
+  updateReadout();
+  knobStrip->release();  // the knobs hold it from here on
+  newFrame->setBackgroundBitmap(panelBitmap);
+  frame = newFrame;
+  return true;
+}
+
+void LunivexEditor::close() {
+  if (!frame) return;
+  CFrame* closing = frame;
+  frame = nullptr;  // nothing reached while the views go may use them
+  delete closing;
+}
+
+void LunivexEditor::idle() {
+  showPendingChanges();
+  AEffGUIEditor::idle();
+}
+
+bool LunivexEditor::onEditorThread() const {
+  return editorThread.load(std::memory_order_relaxed) == std::this_thread::get_id();
+}
+
+void LunivexEditor::parameterChanged(VstInt32 index, float) {
+  if (!onEditorThread()) {
+    const std::uint32_t bit =
+        index == 0 ? kPendingParameter0 : index == 1 ? kPendingParameter1 : kPendingRate;
+    pendingChanges.fetch_or(bit, std::memory_order_relaxed);
+    return;
+  }
+  showParameter(index);
+}
+
+void LunivexEditor::showPendingChanges() {
+  const std::uint32_t pending = pendingChanges.exchange(0, std::memory_order_relaxed);
+  if (pending & kPendingParameter0) showParameter(0);
+  if (pending & kPendingParameter1) showParameter(1);
+  if (pending & kPendingRate) showParameter(-1);
+}
+
+void LunivexEditor::showParameter(VstInt32 index) {
+  if (!frame) return;
+  if (index == 0 || index == 1) {
+    const float value = parameter(index);
+    (index == 0 ? delayKnob0 : delayKnob1)->setValue(value);
+    (index == 0 ? msField0 : msField1)->setValue(value);
+    (index == 0 ? sampleField0 : sampleField1)->setValue(value);
+  } else {
+    // The rate changed: the sample counts change while the values stay.
+    sampleField0->setValue(parameter(0));
+    sampleField0->setDirty(true);
+    sampleField1->setValue(parameter(1));
+    sampleField1->setDirty(true);
+  }
+  updateReadout();
+}
+
+void LunivexEditor::updateReadout() {
+  sampleRateLine->setValue(gSampleRate.load(std::memory_order_relaxed));
+  sampleRateLine->setDirty(true);
+
+  const float left = parameter(0);
+  const float right = parameter(1);
+  preDelayLine->setValue(right > left ? left : right);
+  preDelayLine->setDirty(true);
+
+  const float shift = right > left ? right - left : left - right;
+  const std::int32_t leftSamples = delayInSamples(left);
+  const std::int32_t rightSamples = delayInSamples(right);
+  shiftSamples = rightSamples > leftSamples ? rightSamples - leftSamples : leftSamples - rightSamples;
+  channelShiftLine->setValue(shift);
+  channelShiftLine->setDirty(true);
+  distanceLine->setValue(shift);
+  distanceLine->setDirty(true);
+}
+
+void LunivexEditor::beginEdit(VstInt32 tag) {
+  const VstInt32 index = parameterOfTag(tag);
+  AEffGUIEditor::beginEdit(index < 0 ? tag : index);
+}
+
+void LunivexEditor::endEdit(VstInt32 tag) {
+  const VstInt32 index = parameterOfTag(tag);
+  AEffGUIEditor::endEdit(index < 0 ? tag : index);
+}
+
+void LunivexEditor::valueChanged(CDrawContext*, CControl* control) {
+  const VstInt32 tag = control->getTag();
+  const VstInt32 index = parameterOfTag(tag);
+  if (index < 0) return;
+  float value = 0.0f;
+  if (tag == kTagKnob0 || tag == kTagKnob1) {
+    value = control->getValue();
+  } else {
+    char text[kTextBufferSize] = {};
+    static_cast<CTextEdit*>(control)->getText(text);
+    value = tag <= kTagMilliseconds1 ? parseMilliseconds(text) : parseSamples(text);
+  }
+  if (effect) effect->setParameterAndAutomate(index, parameterRange(value));
+  control->setDirty(true);
+}
+
+CAnimKnob* LunivexEditor::knob(int channel) const {
+  return frame ? (channel == 0 ? delayKnob0 : delayKnob1) : nullptr;
+}
+
+CTextEdit* LunivexEditor::millisecondField(int channel) const {
+  return frame ? (channel == 0 ? msField0 : msField1) : nullptr;
+}
+
+CTextEdit* LunivexEditor::sampleField(int channel) const {
+  return frame ? (channel == 0 ? sampleField0 : sampleField1) : nullptr;
+}
+
+CParamDisplay* LunivexEditor::readoutLine(int line) const {
+  if (!frame) return nullptr;
+  CParamDisplay* const lines[] = {sampleRateLine, preDelayLine, channelShiftLine, distanceLine};
+  return line >= 0 && line < 4 ? lines[line] : nullptr;
+}
