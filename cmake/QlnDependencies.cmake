@@ -22,7 +22,7 @@ else()
 endif()
 
 set(QLN_HAVE_BENCHMARK OFF)
-if(NOT WIN32 AND NOT QLN_SANITIZE)
+if(NOT WIN32 AND NOT QLN_SANITIZE AND NOT QLN_SANITIZE_THREAD)
   find_package(benchmark QUIET)
   if(benchmark_FOUND)
     set(QLN_HAVE_BENCHMARK ON)

@@ -24,15 +24,20 @@ CParamDisplay::~CParamDisplay() = default;
 
 void CParamDisplay::paint(CDrawContext* context) {
   char string[kTextBufferSize] = "";
+  valueText(string);
+  drawValueText(context, string);
+}
+
+void CParamDisplay::valueText(char* string) const {
+  string[0] = '\0';
   if (valueToTextWithData)
     valueToTextWithData(value, string, userData);
   else if (valueToText)
     valueToText(value, string);
   else
-    std::snprintf(string, sizeof string, "%2.2f", static_cast<double>(value));
+    std::snprintf(string, kTextBufferSize, "%2.2f", static_cast<double>(value));
   // A callback that overran its limit must not make the drawing read past the buffer.
   string[kTextBufferSize - 1] = '\0';
-  drawValueText(context, string);
 }
 
 void CParamDisplay::drawValueText(CDrawContext* context, const char* string) {

@@ -69,6 +69,9 @@ class CParamDisplay : public CControl {
   TextToValueProc getTextToValue() const { return textToValue; }
   void* getUserData() const { return userData; }
 
+  // The text the display shows for its value, through its callback; string: kTextBufferSize
+  // bytes.
+  void valueText(char* string) const;
   // The drawing shared by displays and text fields: background, frame or bevel, then the
   // string (null: none) clipped to the bounds. Clears the dirty state first.
   void drawValueText(CDrawContext* context, const char* string);
