@@ -1,8 +1,8 @@
 // Command-line parsing: what each accepted form means, and the exit code of each malformed one.
 #include <gtest/gtest.h>
 
-#include "host/command_line.h"
-#include "host/host_error.h"
+#include "host/core/host_error.h"
+#include "host/tool/command_line.h"
 
 namespace hosttest {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "host/host.h"
+#include "host/core/host.h"
 
 namespace hosttest {
 namespace {

@@ -7,9 +7,9 @@
 #include <random>
 #include <sstream>
 
-#include "host/plughost_tool.h"
-#include "host/wav_reader.h"
-#include "host/wav_writer.h"
+#include "host/audio/wav_reader.h"
+#include "host/audio/wav_writer.h"
+#include "host/tool/plughost_tool.h"
 
 namespace hosttest {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/audio_format.h"
+#include "host/audio/audio_format.h"
 
 namespace hosttest {
 

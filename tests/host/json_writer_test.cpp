@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "host/json_writer.h"
+#include "host/tool/json_writer.h"
 #include "json_value.h"
 
 namespace hosttest {

@@ -6,7 +6,7 @@
 #include <iostream>
 #include <vector>
 
-#include "host/wav_writer.h"
+#include "host/audio/wav_writer.h"
 
 int main(int argc, char** argv) {
   if (argc < 5 || (argc - 1) % 4 != 0) {

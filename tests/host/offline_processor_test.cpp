@@ -9,12 +9,12 @@
 #include <sstream>
 
 #include "fixture_paths.h"
-#include "host/host_error.h"
-#include "host/offline_processor.h"
-#include "host/plughost_tool.h"
-#include "host/plugin_library.h"
-#include "host/wav_reader.h"
-#include "host/wav_writer.h"
+#include "host/audio/wav_reader.h"
+#include "host/audio/wav_writer.h"
+#include "host/core/host_error.h"
+#include "host/core/plugin_library.h"
+#include "host/tool/offline_processor.h"
+#include "host/tool/plughost_tool.h"
 #include "host_test_support.h"
 #include "json_value.h"
 

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "host/pending_file.h"
+#include "host/tool/pending_file.h"
 #include "host_test_support.h"
 
 namespace hosttest {

@@ -1,4 +1,4 @@
-// The host library against the fixture plug-ins: load failures, the callback as seen from a
+// The host core against the fixture plug-ins: load failures, the callback as seen from a
 // plug-in's entry, the order of requests, automation, and the wind-down on destruction.
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fixture_paths.h"
-#include "host/host_error.h"
-#include "host/plugin.h"
-#include "host/plugin_library.h"
+#include "host/core/host_error.h"
+#include "host/core/plugin.h"
+#include "host/core/plugin_library.h"
 
 namespace hosttest {
 namespace {

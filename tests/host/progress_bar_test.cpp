@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "host/progress_bar.h"
+#include "host/tool/progress_bar.h"
 
 namespace hosttest {
 namespace {

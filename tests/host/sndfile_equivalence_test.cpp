@@ -2,10 +2,10 @@
 // and both read odd files (truncated, extensible) the same way.
 #include <gtest/gtest.h>
 
-#include "host/audio_file_error.h"
-#include "host/sndfile_reader.h"
-#include "host/sndfile_writer.h"
-#include "host/wav_reader.h"
+#include "host/audio/audio_file_error.h"
+#include "host/audio/sndfile_reader.h"
+#include "host/audio/sndfile_writer.h"
+#include "host/audio/wav_reader.h"
 #include "host_test_support.h"
 #include "wav_bytes.h"
 

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "host/audio_file_error.h"
-#include "host/wav_layout.h"
-#include "host/wav_reader.h"
-#include "host/wav_writer.h"
+#include "host/audio/audio_file_error.h"
+#include "host/audio/wav_layout.h"
+#include "host/audio/wav_reader.h"
+#include "host/audio/wav_writer.h"
 #include "host_test_support.h"
 #include "wav_bytes.h"
 

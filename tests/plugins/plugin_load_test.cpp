@@ -1,12 +1,15 @@
-// Loads each built plug-in binary as a host would and drives it through the effect record only:
-// the exports, the record's values, names, a parameter and a delayed block, and effClose.
+// Loads each built plug-in binary with the host's library loader and drives it through the effect
+// record only: the exports, the record's values, names, a parameter and a delayed block, and
+// effClose.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "library_loader.h"
+#include "host/core/host_error.h"
+#include "host/core/plugin_library.h"
 #include "shell/aeffect.h"
 
 namespace {
@@ -36,15 +39,17 @@ VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*
 class PluginLoadTest : public ::testing::TestWithParam<PluginCase> {
 protected:
   void SetUp() override {
-    library = openLibrary(GetParam().path);
-    ASSERT_NE(library, nullptr) << GetParam().path << ": " << loaderError();
-    entry = reinterpret_cast<PluginEntry>(findSymbol(library, "VSTPluginMain"));
+    std::string error;
+    try {
+      library = std::make_unique<plughost::PluginLibrary>(GetParam().path);
+    } catch (const plughost::HostError& e) {
+      error = e.what();
+    }
+    ASSERT_NE(library, nullptr) << error;
+    entry = reinterpret_cast<PluginEntry>(library->findSymbol("VSTPluginMain"));
     ASSERT_NE(entry, nullptr);
     versionAnswer = 2400;
     hostCalls = 0;
-  }
-  void TearDown() override {
-    if (library != nullptr) closeLibrary(library);
   }
 
   static VstIntPtr dispatch(AEffect* e, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
@@ -52,13 +57,13 @@ protected:
     return e->dispatcher(e, opcode, index, value, ptr, opt);
   }
 
-  void* library = nullptr;
+  std::unique_ptr<plughost::PluginLibrary> library;  // unloaded when the test ends
   PluginEntry entry = nullptr;
 };
 
 TEST_P(PluginLoadTest, ExportsTheEntryUnderBothNamesOnly) {
-  EXPECT_EQ(findSymbol(library, "main"), reinterpret_cast<void*>(entry));
-  EXPECT_EQ(findSymbol(library, "createEffect"), nullptr);
+  EXPECT_EQ(library->findSymbol("main"), reinterpret_cast<void*>(entry));
+  EXPECT_EQ(library->findSymbol("createEffect"), nullptr);
 }
 
 TEST_P(PluginLoadTest, HostAnsweringVersionZeroGetsNothing) {
