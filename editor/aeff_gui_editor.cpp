@@ -9,8 +9,6 @@
 #include "shell/audio_effect.h"
 #include "shell/audio_effect_x.h"
 
-std::int32_t gKnobMode = 0;
-
 namespace {
 
 // Tick arithmetic that stays right across the counter's wrap: the signed distance from b to a.
@@ -99,4 +97,10 @@ void AEffGUIEditor::idleStep() {
 
 std::uint32_t AEffGUIEditor::ticks() {
   return QGUI::platform::tickCount();
+}
+
+bool AEffGUIEditor::requestHostResize(std::int32_t width, std::int32_t height) {
+  // Window sizing is an extended host call, asked only of a host that says it can do it.
+  auto* effectX = dynamic_cast<AudioEffectX*>(getEffect());
+  return effectX && effectX->hostCanDo("sizeWindow") && effectX->hostSizeWindow(width, height);
 }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/aeff_gui_editor.h"
 #include "gui/bitmap.h"
 #include "gui/constants.h"
 #include "gui/draw_context.h"
@@ -14,8 +13,10 @@
 #include "gui/platform/image.h"
 #include "gui/platform/input.h"
 #include "gui/platform/ole.h"
-#include "shell/audio_effect_x.h"
+#include "shell/aeffect.h"
 #include "shell/module_instance.h"
+
+std::int32_t gKnobMode = 0;
 
 namespace QGUI {
 
@@ -46,7 +47,7 @@ void releaseWindowClass() {
 // ---- construction
 // ---------------------------------------------------------------------------------
 
-CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, AEffGUIEditor* owner)
+CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, CFrameEditor* owner)
     : CViewContainer(rect, nullptr, nullptr), editor(owner), parentWindow(parent) {
   parentFrame = this;
   platform::oleInitialize();
@@ -389,7 +390,7 @@ CView* CFrame::modalView() const {
 // ---- editor
 // -------------------------------------------------------------------------------------------
 
-AEffGUIEditor* CFrame::ownerEditor() const {
+CFrameEditor* CFrame::ownerEditor() const {
   return editor;
 }
 
@@ -503,8 +504,7 @@ bool CFrame::setSize(int32_t width, int32_t height) {
     backBuffer_ = nullptr;
   }
 
-  auto* effect = editor ? dynamic_cast<AudioEffectX*>(editor->getEffect()) : nullptr;
-  if (effect && effect->hostCanDo("sizeWindow") && effect->hostSizeWindow(width, height)) {
+  if (editor && editor->requestHostResize(width, height)) {
     bounds.right = bounds.left + width;
     bounds.bottom = bounds.top + height;
     if (frameWindow) platform::resizeWindow(platform::nativeWindow(frameWindow), width, height);
