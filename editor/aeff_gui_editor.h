@@ -17,7 +17,8 @@ class CFrame;
 // follows AEffEditor's. setKnobMode stores the mode in the toolkit's gKnobMode (gui/frame.h).
 class AEffGUIEditor : public AEffEditor, public QGUI::CFrameEditor {
  public:
-  // Registers itself with the effect (which then owns it) and initialises OLE once.
+  // Registers itself with the effect (which then owns it), gives the toolkit the library's
+  // module (QGUI::gLibraryModule) and initialises OLE once.
   explicit AEffGUIEditor(AudioEffect* effect);
   // Releases the OLE initialisation of the constructor; does not touch the frame.
   ~AEffGUIEditor() override;

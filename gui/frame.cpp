@@ -9,12 +9,12 @@
 #include "gui/bitmap.h"
 #include "gui/constants.h"
 #include "gui/draw_context.h"
+#include "gui/library_module.h"
 #include "gui/offscreen_context.h"
 #include "gui/platform/image.h"
 #include "gui/platform/input.h"
 #include "gui/platform/ole.h"
 #include "shell/aeffect.h"
-#include "shell/module_instance.h"
 
 std::int32_t gKnobMode = 0;
 
@@ -39,7 +39,7 @@ int32_t rectHeight(const platform::WindowRect& rect) {
 
 void releaseWindowClass() {
   if (windowClassUseCount > 0 && --windowClassUseCount == 0)
-    platform::unregisterWindowClass(windowClassName, gModuleInstance);
+    platform::unregisterWindowClass(windowClassName, gLibraryModule);
 }
 
 }  // namespace
@@ -68,12 +68,12 @@ CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, CFrameEdit
 bool CFrame::createWindow(platform::NativeWindow parent) {
   if (!parent) return false;
   if (windowClassUseCount++ == 0) {
-    std::snprintf(windowClassName, sizeof windowClassName, "Plugin%p", gModuleInstance);
-    platform::registerWindowClass(windowClassName, &CFrame::frameWindowProc, gModuleInstance);
+    std::snprintf(windowClassName, sizeof windowClassName, "Plugin%p", gLibraryModule);
+    platform::registerWindowClass(windowClassName, &CFrame::frameWindowProc, gLibraryModule);
     mouseButtonsSwapped = platform::mouseButtonsSwapped();
   }
   frameWindow = platform::createChildWindow(windowClassName, "Window", parent, bounds.width(),
-                                            bounds.height(), gModuleInstance);
+                                            bounds.height(), gLibraryModule);
   if (!frameWindow) {
     // No window: give the class use back so that the class is not left registered.
     releaseWindowClass();

@@ -6,8 +6,8 @@
 //
 // The frame reaches the editor, the effect and the host only through CFrameEditor
 // (gui/frame_editor.h): the idle step, the tick count, the begin and end of an edit and the
-// request that the host size its window. The knob mode is the toolkit's own process-wide
-// value, which the editor base sets.
+// request that the host size its window. The knob mode and the library's module are the
+// toolkit's own process-wide values, which the editor base sets.
 #pragma once
 
 #include <cstdint>

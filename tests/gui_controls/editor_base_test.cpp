@@ -5,7 +5,9 @@
 
 #include "editor/aeff_editor.h"
 #include "gui/anim_knob.h"
+#include "gui/library_module.h"
 #include "gui/platform/headless/headless_ole.h"
+#include "shell/module_instance.h"
 #include "test_support.h"
 
 namespace qtest {
@@ -72,6 +74,21 @@ TEST(GuiEditor, KeysAndWheelWithoutAFrameAnswerFalse) {
   EXPECT_FALSE(editor->onWheel(1.0f));
   editor->idle();
   EXPECT_TRUE(hostLog().calls.empty());
+}
+
+TEST(GuiEditor, GivesTheToolkitTheLibrarysModule) {
+  // The toolkit finds its resources and registers its window class with this module; only the
+  // shell learns it from the loader.
+  hl::reset();
+  void* const shellModule = gModuleInstance;
+  char module = 0;  // any address stands for a module
+  gModuleInstance = &module;
+  QGUI::gLibraryModule = nullptr;
+  TestEffect effect;
+  new AEffGUIEditor(&effect);
+  EXPECT_EQ(QGUI::gLibraryModule, &module);
+  gModuleInstance = shellModule;
+  QGUI::gLibraryModule = nullptr;
 }
 
 TEST(GuiEditor, EveryEditorPairsItsOleInitialisation) {

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "gui/platform/cairo/embedded_resources.h"
+#include "gui/library_module.h"
 #include "gui/platform/image.h"
-#include "shell/module_instance.h"
 
 namespace drawing_test {
 
@@ -198,14 +198,14 @@ void BitmapFixture::SetUp() {
     platform::headless::reset();
     platform::headless::resetDrawingPlatform();
     lookUpBlending();
-    savedModule_ = gModuleInstance;
-    gModuleInstance = testModule();
+    savedModule_ = gLibraryModule;
+    gLibraryModule = testModule();
 }
 
 void BitmapFixture::TearDown() {
     for (const auto& [type, id] : registered_)
         platform::unregisterResource(testModule(), type.c_str(), id);
-    gModuleInstance = savedModule_;
+    gLibraryModule = savedModule_;
     platform::headless::resetDrawingPlatform();
     lookUpBlending();
 }

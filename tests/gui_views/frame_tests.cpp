@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gui/control.h"
+#include "gui/library_module.h"
 #include "gui/platform/input.h"
-#include "shell/module_instance.h"
 #include "views_test_support.h"
 
 namespace views_test {
@@ -71,7 +71,7 @@ TEST_F(FrameTest, TheWindowIsAChildOfTheHostWindowWithTheLibrarysClass) {
   EXPECT_EQ(headless::windowTitle(window), "Window");
 
   char expectedClass[64];
-  std::snprintf(expectedClass, sizeof expectedClass, "Plugin%p", gModuleInstance);
+  std::snprintf(expectedClass, sizeof expectedClass, "Plugin%p", gLibraryModule);
   char className[64] = "";
   ASSERT_TRUE(platform::windowClassName(window, className, sizeof className));
   EXPECT_STREQ(className, expectedClass);
