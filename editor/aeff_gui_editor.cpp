@@ -3,13 +3,13 @@
 
 #include "gui/draw_context.h"
 #include "gui/frame.h"
+#include "gui/library_module.h"
 #include "gui/platform/input.h"
 #include "gui/platform/ole.h"
 #include "gui/platform/window.h"
 #include "shell/audio_effect.h"
 #include "shell/audio_effect_x.h"
-
-std::int32_t gKnobMode = 0;
+#include "shell/module_instance.h"
 
 namespace {
 
@@ -23,6 +23,8 @@ std::int32_t ticksAfter(std::uint32_t a, std::uint32_t b) {
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effect)
     : AEffEditor(effect), rect{0, 0, 0, 0}, nextIdleTicks(0), inIdleStep(false), frame(nullptr) {
   nextIdleTicks = QGUI::platform::tickCount();
+  // The shell records the module at load time; the toolkit has no way to ask for it.
+  QGUI::gLibraryModule = gModuleInstance;
   if (effect) effect->setEditor(this);
   QGUI::platform::oleInitialize();
 }
@@ -99,4 +101,10 @@ void AEffGUIEditor::idleStep() {
 
 std::uint32_t AEffGUIEditor::ticks() {
   return QGUI::platform::tickCount();
+}
+
+bool AEffGUIEditor::requestHostResize(std::int32_t width, std::int32_t height) {
+  // Window sizing is an extended host call, asked only of a host that says it can do it.
+  auto* effectX = dynamic_cast<AudioEffectX*>(getEffect());
+  return effectX && effectX->hostCanDo("sizeWindow") && effectX->hostSizeWindow(width, height);
 }

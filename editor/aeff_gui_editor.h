@@ -6,18 +6,19 @@
 #include <cstdint>
 
 #include "editor/aeff_editor.h"
+#include "gui/frame_editor.h"
 
 namespace QGUI {
 class CFrame;
 }
 
-// The host's knob mode (0 circular, 1 relative circular, 2 linear), shared by every editor and
-// frame of the library. User-interface thread only.
-extern std::int32_t gKnobMode;
-
-class AEffGUIEditor : public AEffEditor {
+// The frame sees its editor only as a QGUI::CFrameEditor, so that the toolkit links without the
+// editor library; AEffEditor stays the first base, so the slot order of the operations below
+// follows AEffEditor's. setKnobMode stores the mode in the toolkit's gKnobMode (gui/frame.h).
+class AEffGUIEditor : public AEffEditor, public QGUI::CFrameEditor {
  public:
-  // Registers itself with the effect (which then owns it) and initialises OLE once.
+  // Registers itself with the effect (which then owns it), gives the toolkit the library's
+  // module (QGUI::gLibraryModule) and initialises OLE once.
   explicit AEffGUIEditor(AudioEffect* effect);
   // Releases the OLE initialisation of the constructor; does not touch the frame.
   ~AEffGUIEditor() override;
@@ -32,14 +33,19 @@ class AEffGUIEditor : public AEffEditor {
   // The effect reports a parameter change; may come from any thread. Nothing here.
   virtual void parameterChanged(VstInt32 index, float value);
   // A user gesture on parameter `index` starts or ends (tells the host).
-  virtual void beginEdit(VstInt32 index);
-  virtual void endEdit(VstInt32 index);
+  void beginEdit(VstInt32 index) override;
+  void endEdit(VstInt32 index) override;
   // Run repeatedly by a control that tracks the mouse in its own loop: keeps the window
   // painted and the host alive, at most one full step per 100 ms, 4 ms sleeps in between.
-  virtual void idleStep();
+  void idleStep() override;
 
-  // The system's millisecond tick count (wraps after about 49.7 days).
-  std::uint32_t ticks();
+  // The system's millisecond tick count (wraps after about 49.7 days). Virtual only because the
+  // frame asks for it through CFrameEditor.
+  std::uint32_t ticks() override;
+  // The frame's resize request: when the host can size windows ("sizeWindow"), asks it to size
+  // the editor's window to width x height and answers whether it did; false without an effect
+  // that can reach the host. Added so that the frame reaches the host through the editor.
+  bool requestHostResize(std::int32_t width, std::int32_t height) override;
 
   QGUI::CFrame* getFrame() const { return frame; }
 

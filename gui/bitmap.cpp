@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "gui/draw_context.h"
+#include "gui/library_module.h"
 #include "gui/platform/draw_surface.h"
 #include "gui/platform/resources.h"
-#include "shell/module_instance.h"
 
 namespace QGUI {
 
@@ -103,13 +103,13 @@ bool CBitmap::loadFile(const char*) {
 bool CBitmap::loadResource(std::int32_t id) {
     unload();
     platform::ResourceBytes bytes;
-    if (!platform::findResource(gModuleInstance, "PNG", id & 0xFFFF, bytes))
+    if (!platform::findResource(gLibraryModule, "PNG", id & 0xFFFF, bytes))
         return loadPlainBitmap(id);
     return loadPng(bytes.data, bytes.size);
 }
 
 bool CBitmap::loadPlainBitmap(std::int32_t id) {
-    platformBitmap = platform::loadBitmapResource(gModuleInstance, id);
+    platformBitmap = platform::loadBitmapResource(gLibraryModule, id);
     if (!platformBitmap) return false;
     std::int32_t w = 0, h = 0;
     if (!platform::imageSize(platformBitmap, w, h)) return false;

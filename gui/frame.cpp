@@ -6,16 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/aeff_gui_editor.h"
 #include "gui/bitmap.h"
 #include "gui/constants.h"
 #include "gui/draw_context.h"
+#include "gui/library_module.h"
 #include "gui/offscreen_context.h"
 #include "gui/platform/image.h"
 #include "gui/platform/input.h"
 #include "gui/platform/ole.h"
-#include "shell/audio_effect_x.h"
-#include "shell/module_instance.h"
+#include "shell/aeffect.h"
+
+std::int32_t gKnobMode = 0;
 
 namespace QGUI {
 
@@ -38,7 +39,7 @@ int32_t rectHeight(const platform::WindowRect& rect) {
 
 void releaseWindowClass() {
   if (windowClassUseCount > 0 && --windowClassUseCount == 0)
-    platform::unregisterWindowClass(windowClassName, gModuleInstance);
+    platform::unregisterWindowClass(windowClassName, gLibraryModule);
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ void releaseWindowClass() {
 // ---- construction
 // ---------------------------------------------------------------------------------
 
-CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, AEffGUIEditor* owner)
+CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, CFrameEditor* owner)
     : CViewContainer(rect, nullptr, nullptr), editor(owner), parentWindow(parent) {
   parentFrame = this;
   platform::oleInitialize();
@@ -67,12 +68,12 @@ CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, AEffGUIEdi
 bool CFrame::createWindow(platform::NativeWindow parent) {
   if (!parent) return false;
   if (windowClassUseCount++ == 0) {
-    std::snprintf(windowClassName, sizeof windowClassName, "Plugin%p", gModuleInstance);
-    platform::registerWindowClass(windowClassName, &CFrame::frameWindowProc, gModuleInstance);
+    std::snprintf(windowClassName, sizeof windowClassName, "Plugin%p", gLibraryModule);
+    platform::registerWindowClass(windowClassName, &CFrame::frameWindowProc, gLibraryModule);
     mouseButtonsSwapped = platform::mouseButtonsSwapped();
   }
   frameWindow = platform::createChildWindow(windowClassName, "Window", parent, bounds.width(),
-                                            bounds.height(), gModuleInstance);
+                                            bounds.height(), gLibraryModule);
   if (!frameWindow) {
     // No window: give the class use back so that the class is not left registered.
     releaseWindowClass();
@@ -389,7 +390,7 @@ CView* CFrame::modalView() const {
 // ---- editor
 // -------------------------------------------------------------------------------------------
 
-AEffGUIEditor* CFrame::ownerEditor() const {
+CFrameEditor* CFrame::ownerEditor() const {
   return editor;
 }
 
@@ -503,8 +504,7 @@ bool CFrame::setSize(int32_t width, int32_t height) {
     backBuffer_ = nullptr;
   }
 
-  auto* effect = editor ? dynamic_cast<AudioEffectX*>(editor->getEffect()) : nullptr;
-  if (effect && effect->hostCanDo("sizeWindow") && effect->hostSizeWindow(width, height)) {
+  if (editor && editor->requestHostResize(width, height)) {
     bounds.right = bounds.left + width;
     bounds.bottom = bounds.top + height;
     if (frameWindow) platform::resizeWindow(platform::nativeWindow(frameWindow), width, height);

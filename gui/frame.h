@@ -3,13 +3,24 @@
 // dirty views when the editor is idled, double-buffers all drawing through a back buffer, keeps
 // the focus view and the modal view, answers the views' questions about the editor and resizes
 // itself and the host's windows on request. User-interface thread only.
+//
+// The frame reaches the editor, the effect and the host only through CFrameEditor
+// (gui/frame_editor.h): the idle step, the tick count, the begin and end of an edit and the
+// request that the host size its window. The knob mode and the library's module are the
+// toolkit's own process-wide values, which the editor base sets.
 #pragma once
 
 #include <cstdint>
 
+#include "gui/frame_editor.h"
 #include "gui/platform/platform_types.h"
 #include "gui/platform/window.h"
 #include "gui/view_container.h"
+
+// The host's knob mode (0 circular, 1 relative circular, 2 linear), shared by every editor and
+// frame of the library: the editor stores it, knobs read it through the frame's knobMode. Kept
+// with the toolkit so that the frame needs nothing of the editor library. User-interface thread.
+extern std::int32_t gKnobMode;
 
 namespace QGUI {
 
@@ -38,7 +49,7 @@ class CFrame : public CViewContainer {
  public:
   // bounds start at (0, 0); parentWindow is the host's window (may be null: then there is no
   // window and every window operation is skipped); editor may be null and is not owned.
-  CFrame(const CRectangle& bounds, platform::NativeWindow parentWindow, AEffGUIEditor* editor);
+  CFrame(const CRectangle& bounds, platform::NativeWindow parentWindow, CFrameEditor* editor);
   // Destroys the window and every child (each released twice, as handed over). The editor
   // deletes the frame directly; views never hold a reference on it.
   ~CFrame() override;
@@ -54,7 +65,7 @@ class CFrame : public CViewContainer {
                          float distance) override;
   // Resizes through setSize.
   void setBounds(const CRectangle& rect) override;
-  AEffGUIEditor* ownerEditor() const override;
+  CFrameEditor* ownerEditor() const override;
   bool isKindOf(const char* className) const override;
   void refresh(CDrawContext* context) override;
   CView* childUnderMouse() override;
@@ -121,7 +132,7 @@ class CFrame : public CViewContainer {
   static bool frameWindowProc(platform::Window* window, const platform::WindowMessage& message);
 
  protected:
-  AEffGUIEditor* editor;
+  CFrameEditor* editor;
   platform::NativeWindow parentWindow;
   // Fields named like an operation carry a trailing underscore.
   CView* modalView_ = nullptr;

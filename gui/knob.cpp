@@ -9,6 +9,7 @@
 #include "gui/control_listener.h"
 #include "gui/draw_context.h"
 #include "gui/frame.h"
+#include "shell/aeffect.h"
 
 namespace QGUI {
 

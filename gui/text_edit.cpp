@@ -8,8 +8,8 @@
 #include "gui/control_listener.h"
 #include "gui/draw_context.h"
 #include "gui/frame.h"
+#include "gui/library_module.h"
 #include "gui/platform/text_entry.h"
-#include "shell/module_instance.h"
 
 namespace QGUI {
 
@@ -141,7 +141,7 @@ void CTextEdit::focusGained(CDrawContext* context) {
   params.backGreen = backColor.green;
   params.backBlue = backColor.blue;
   params.maxLength = kEntryLimit;
-  params.module = gModuleInstance;
+  params.module = gLibraryModule;
   params.ended = &CTextEdit::entryEnded;
   params.client = this;
 

@@ -170,7 +170,7 @@ CPosition& CView::pointToFrame(CPosition& point) {
   return point;
 }
 
-AEffGUIEditor* CView::ownerEditor() const {
+CFrameEditor* CView::ownerEditor() const {
   return parentFrame ? parentFrame->ownerEditor() : nullptr;
 }
 

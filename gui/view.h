@@ -9,9 +9,9 @@
 #include "gui/position.h"
 #include "gui/rectangle.h"
 #include "gui/reference_counter.h"
-#include "shell/aeffect.h"
 
-class AEffGUIEditor;
+// The host's key record (shell/aeffect.h); views only pass it on by reference.
+struct VstKeyCode;
 
 namespace QGUI {
 
@@ -19,6 +19,7 @@ class CBitmap;
 class CDrawContext;
 class CDragContainer;
 class CFrame;
+class CFrameEditor;
 
 // Which wheel turned; the distance is in notches, positive away from the user.
 enum WheelAxis : int32_t {
@@ -90,7 +91,7 @@ class CView : public CReferenceCounter {
   virtual CPosition& pointFromFrame(CPosition& point);
   virtual CPosition& pointToFrame(CPosition& point);
   // The editor of the frame the view belongs to; null without a frame.
-  virtual AEffGUIEditor* ownerEditor() const;
+  virtual CFrameEditor* ownerEditor() const;
   virtual int32_t receiveMessage(CView* sender, const char* message);
   // Redraws rect (in the coordinates of the view's bounds) through the parent container or
   // the frame.

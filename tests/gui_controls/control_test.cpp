@@ -116,7 +116,7 @@ TEST_F(ControlInFrameTest, ResetToDefaultNeedsExactlyControlAndLeftButton) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hostLog().calls.clear();
+    hostCalls.calls.clear();
     listener.changes.clear();
     PlainControl* control = addControl(64);
     control->setValue(0.2f);
@@ -124,7 +124,7 @@ TEST_F(ControlInFrameTest, ResetToDefaultNeedsExactlyControlAndLeftButton) {
     EXPECT_EQ(control->checkResetToDefault(nullptr, c.buttons), c.resets);
     EXPECT_FLOAT_EQ(control->getValue(), c.resets ? 0.5f : 0.2f);
     EXPECT_EQ(listener.changes.size(), c.resets ? 1u : 0u);
-    EXPECT_EQ(hostLog().brackets(), c.resets ? "begin 64, end 64" : "");
+    EXPECT_EQ(hostCalls.brackets(), c.resets ? "begin 64, end 64" : "");
     frame()->removeChild(control, true);
   }
 }
@@ -136,7 +136,7 @@ TEST_F(ControlInFrameTest, ResetToAnUnchangedValueBracketsButDoesNotReport) {
   control->paint(nullptr);
   EXPECT_TRUE(control->checkResetToDefault(nullptr, QGUI::kModifierControl | QGUI::kButtonLeft));
   EXPECT_TRUE(listener.changes.empty());
-  EXPECT_EQ(hostLog().brackets(), "begin 65, end 65");
+  EXPECT_EQ(hostCalls.brackets(), "begin 65, end 65");
 }
 
 TEST_F(ControlInFrameTest, BeginEditTakesTheFocus) {
@@ -144,17 +144,17 @@ TEST_F(ControlInFrameTest, BeginEditTakesTheFocus) {
   control->beginEdit();
   EXPECT_EQ(frame()->focusView(), control);
   control->endEdit();
-  EXPECT_EQ(hostLog().brackets(), "begin 66, end 66");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66");
 }
 
 TEST(ControlOutsideAFrame, BracketsAndIdleDoNothing) {
   hl::reset();
-  hostLog().calls.clear();
+  RecordingHost hostCalls;
   PlainControl control(nullptr, 64);
   control.beginEdit();
   control.idleStep();
   control.endEdit();
-  EXPECT_TRUE(hostLog().calls.empty());
+  EXPECT_TRUE(hostCalls.calls.empty());
 }
 
 // Double clicks: the interval is the system's double-click time, at least 250 ms.

@@ -5,7 +5,9 @@
 
 #include "editor/aeff_editor.h"
 #include "gui/anim_knob.h"
+#include "gui/library_module.h"
 #include "gui/platform/headless/headless_ole.h"
+#include "shell/module_instance.h"
 #include "test_support.h"
 
 namespace qtest {
@@ -63,15 +65,31 @@ TEST(GuiEditor, RegistersWithTheEffectAndReportsAnEmptyRectangle) {
 
 TEST(GuiEditor, KeysAndWheelWithoutAFrameAnswerFalse) {
   hl::reset();
+  RecordingHost hostCalls;
   TestEffect effect;
   auto* editor = new AEffGUIEditor(&effect);
-  hostLog().calls.clear();
+  hostCalls.calls.clear();
   VstKeyCode key{0, VKEY_TAB, 0};
   EXPECT_FALSE(editor->onKeyDown(key));
   EXPECT_FALSE(editor->onKeyUp(key));
   EXPECT_FALSE(editor->onWheel(1.0f));
   editor->idle();
-  EXPECT_TRUE(hostLog().calls.empty());
+  EXPECT_TRUE(hostCalls.calls.empty());
+}
+
+TEST(GuiEditor, GivesTheToolkitTheLibrarysModule) {
+  // The toolkit finds its resources and registers its window class with this module; only the
+  // shell learns it from the loader.
+  hl::reset();
+  void* const shellModule = gModuleInstance;
+  char module = 0;  // any address stands for a module
+  gModuleInstance = &module;
+  QGUI::gLibraryModule = nullptr;
+  TestEffect effect(nullptr);
+  new AEffGUIEditor(&effect);
+  EXPECT_EQ(QGUI::gLibraryModule, &module);
+  gModuleInstance = shellModule;
+  QGUI::gLibraryModule = nullptr;
 }
 
 TEST(GuiEditor, EveryEditorPairsItsOleInitialisation) {
@@ -96,7 +114,7 @@ TEST_F(IdleStepTest, ThrottlesToOneFullStepPerHundredMilliseconds) {
   hl::setTickCount(1000);
   // The editor's clock started when it was made; line it up with the script.
   editor->idleStep();
-  ASSERT_EQ(hostLog().count(audioMasterIdle), 1);
+  ASSERT_EQ(hostCalls.count(audioMasterIdle), 1);
   ASSERT_EQ(editor->nextIdle(), 1100u);
   EXPECT_EQ(hl::sleptMilliseconds(), 0u);
 
@@ -105,19 +123,19 @@ TEST_F(IdleStepTest, ThrottlesToOneFullStepPerHundredMilliseconds) {
   for (int i = 0; i < 12; ++i) {
     SCOPED_TRACE(i);
     editor->idleStep();
-    EXPECT_EQ(hostLog().count(audioMasterIdle), 1);
+    EXPECT_EQ(hostCalls.count(audioMasterIdle), 1);
   }
   EXPECT_EQ(hl::sleptMilliseconds(), 48u);
   EXPECT_EQ(QGUI::platform::tickCount(), 1048u);
   editor->idleStep();
-  EXPECT_EQ(hostLog().count(audioMasterIdle), 2);
+  EXPECT_EQ(hostCalls.count(audioMasterIdle), 2);
   EXPECT_EQ(hl::sleepCount(), 13);
   EXPECT_EQ(editor->nextIdle(), 1152u);
 
   // 100 ms or more after the last full step: runs at once, without sleeping.
   hl::setTickCount(1152);
   editor->idleStep();
-  EXPECT_EQ(hostLog().count(audioMasterIdle), 3);
+  EXPECT_EQ(hostCalls.count(audioMasterIdle), 3);
   EXPECT_EQ(hl::sleepCount(), 13);
 }
 
@@ -134,16 +152,17 @@ TEST(IdleStep, KeepsPacingAcrossTheTickCounterWrap) {
       {"next step due before the wrap, called after it", 0xFFFFFF00u, 0x10u, true},
   };
   hl::reset();
+  RecordingHost hostCalls;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     hl::setTickCount(c.fullStepAt);
     TestEffect effect;  // owns and deletes the editor
     auto* fresh = new AEffGUIEditor(&effect);
     fresh->idleStep();  // the full step
-    hostLog().calls.clear();
+    hostCalls.calls.clear();
     hl::setTickCount(c.callAt);
     fresh->idleStep();
-    EXPECT_EQ(hostLog().count(audioMasterIdle), c.runs ? 1 : 0);
+    EXPECT_EQ(hostCalls.count(audioMasterIdle), c.runs ? 1 : 0);
   }
 }
 
@@ -168,7 +187,7 @@ TEST_F(IdleStepTest, IdleRequestFromInsideTheHostIdleDoesNothing) {
   frame()->addChild(view);
   hl::paintNow(frameNative(), {0, 0, 400, 100});
   std::int32_t paintsInside = -1;
-  hostLog().onCall = [&](const HostCall& call) {
+  hostCalls.onCall = [&](const HostCall& call) {
     if (call.opcode != audioMasterIdle) return;
     view->setDirty(true);
     const std::int32_t before = view->paints;
@@ -177,7 +196,7 @@ TEST_F(IdleStepTest, IdleRequestFromInsideTheHostIdleDoesNothing) {
   };
   hl::setTickCount(5000);
   editor->idleStep();
-  hostLog().onCall = nullptr;
+  hostCalls.onCall = nullptr;
   EXPECT_EQ(paintsInside, 0);
   ASSERT_TRUE(view->isDirty());
   const std::int32_t before = view->paints;
@@ -209,7 +228,7 @@ TEST_F(EditorInputTest, WheelGoesToTheViewUnderThePointer) {
   EXPECT_TRUE(editor->onWheel(2.0f));
   EXPECT_FLOAT_EQ(left->getValue(), 0.0f);
   EXPECT_FLOAT_EQ(right->getValue(), 0.2f);
-  EXPECT_EQ(hostLog().brackets(), "begin 65, end 65");
+  EXPECT_EQ(hostCalls.brackets(), "begin 65, end 65");
   pointAt(300, 40);  // over no view
   EXPECT_FALSE(editor->onWheel(1.0f));
 }
@@ -231,7 +250,7 @@ TEST_F(EditorInputTest, KnobModeIsSharedByAllEditorsAndFrames) {
 TEST_F(EditorInputTest, EditBracketsReachTheHostWithTheIndexGiven) {
   editor->beginEdit(1);
   editor->endEdit(1);
-  EXPECT_EQ(hostLog().brackets(), "begin 1, end 1");
+  EXPECT_EQ(hostCalls.brackets(), "begin 1, end 1");
 }
 
 }  // namespace

@@ -249,7 +249,7 @@ class KnobGestureTest : public EditorFixture {
     frame()->addChild(knob);
     knob->paint(nullptr);  // clean: only real changes reach the listener
     listener.onChange = [this](QGUI::CControl*) {
-      bracketsAtChanges.push_back(hostLog().brackets());
+      bracketsAtChanges.push_back(hostCalls.brackets());
     };
   }
 
@@ -326,10 +326,10 @@ TEST_F(KnobGestureTest, LinearDragsFollowRightAndUp) {
     knob->setValue(0.0f);
     knob->paint(nullptr);
     listener.changes.clear();
-    hostLog().calls.clear();
+    hostCalls.calls.clear();
     gKnobMode = c.knobMode;
     expectValues(drag({140, 40}, c.held, c.moves), c.values);
-    EXPECT_EQ(hostLog().brackets(), "begin 64, end 64");
+    EXPECT_EQ(hostCalls.brackets(), "begin 64, end 64");
   }
 }
 
@@ -384,7 +384,7 @@ TEST_F(KnobGestureTest, EveryChangeOfADragIsInsideOneBracket) {
   drag({140, 40}, kLeft, {{150, 40}, {160, 40}, {170, 40}});
   ASSERT_EQ(bracketsAtChanges.size(), 4u);
   for (const std::string& b : bracketsAtChanges) EXPECT_EQ(b, "begin 64");
-  EXPECT_EQ(hostLog().brackets(), "begin 64, end 64");
+  EXPECT_EQ(hostCalls.brackets(), "begin 64, end 64");
   EXPECT_EQ(frame()->focusView(), knob) << "the drag took the focus";
 }
 
@@ -398,7 +398,7 @@ TEST_F(KnobGestureTest, ControlClickResetsWithoutDragging) {
   EXPECT_FLOAT_EQ(knob->getValue(), 0.5f);
   ASSERT_EQ(listener.changes.size(), 1u);
   EXPECT_EQ(bracketsAtChanges[0], "begin 64");
-  EXPECT_EQ(hostLog().brackets(), "begin 64, end 64");
+  EXPECT_EQ(hostCalls.brackets(), "begin 64, end 64");
   EXPECT_EQ(hl::inputPollCount(), polls) << "no tracking loop";
 }
 
@@ -417,7 +417,7 @@ TEST_F(KnobGestureTest, PressesThatStartNoGesture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    hostLog().calls.clear();
+    hostCalls.calls.clear();
     listener.modifierAnswer = c.modifierAnswer;
     knob->enableMouse(c.mouseEnabled);
     QGUI::CDrawContext* context = newWindowContext();
@@ -425,7 +425,7 @@ TEST_F(KnobGestureTest, PressesThatStartNoGesture) {
     context->release();
     EXPECT_FLOAT_EQ(knob->getValue(), 0.0f);
     EXPECT_TRUE(listener.changes.empty());
-    EXPECT_EQ(hostLog().brackets(), "");
+    EXPECT_EQ(hostCalls.brackets(), "");
   }
 }
 
@@ -451,14 +451,14 @@ TEST_F(KnobGestureTest, WheelNotchesStepByTheWheelIncrement) {
     knob->paint(nullptr);
     listener.changes.clear();
     bracketsAtChanges.clear();
-    hostLog().calls.clear();
+    hostCalls.calls.clear();
     hl::setInputState(c.held);
     QGUI::CDrawContext* context = newWindowContext();
     EXPECT_TRUE(knob->handleWheel(context, {140, 40}, c.distance));
     context->release();
     EXPECT_NEAR(knob->getValue(), c.expected, 1e-6);
     EXPECT_EQ(listener.changes.size(), c.reported ? 1u : 0u);
-    EXPECT_EQ(hostLog().brackets(), c.reported ? "begin 64, end 64" : "");
+    EXPECT_EQ(hostCalls.brackets(), c.reported ? "begin 64, end 64" : "");
     if (c.reported) {
       EXPECT_EQ(bracketsAtChanges[0], "begin 64");
     }
@@ -487,13 +487,13 @@ TEST_F(KnobGestureTest, ArrowKeysStepAndOtherKeysAreNotHandled) {
     knob->setValue(0.5f);
     knob->paint(nullptr);
     listener.changes.clear();
-    hostLog().calls.clear();
+    hostCalls.calls.clear();
     const VstKeyCode key{c.virt == 0 ? 'a' : 0, c.virt, c.modifier};
     EXPECT_EQ(knob->handleKeyDown(key), c.answer);
     EXPECT_NEAR(knob->getValue(), c.expected, 1e-6);
     const bool changed = c.answer == 1;
     EXPECT_EQ(listener.changes.size(), changed ? 1u : 0u);
-    EXPECT_EQ(hostLog().brackets(), changed ? "begin 64, end 64" : "");
+    EXPECT_EQ(hostCalls.brackets(), changed ? "begin 64, end 64" : "");
   }
 }
 
@@ -503,7 +503,7 @@ TEST_F(KnobGestureTest, ArrowKeyAtTheMaximumIsHandledButNotReported) {
   const VstKeyCode up{0, VKEY_UP, 0};
   EXPECT_EQ(knob->handleKeyDown(up), 1);
   EXPECT_TRUE(listener.changes.empty());
-  EXPECT_EQ(hostLog().brackets(), "");
+  EXPECT_EQ(hostCalls.brackets(), "");
 }
 
 TEST(KnobKind, AnswersForItsClasses) {

@@ -48,7 +48,10 @@ class ParamDisplayTest : public ::testing::Test {
   }
   void TearDown() override {
     if (HasFailure())
-      ADD_FAILURE() << "picture: " << savePicture(context, kWidth, kHeight, "failed");
+      ADD_FAILURE() << "picture: "
+                    << testsupport::keepPicture(
+                           testsupport::capture(context->getSystemContext(), kWidth, kHeight),
+                           "failed");
     context->release();
   }
   CRgbaColor at(std::int32_t x, std::int32_t y) { return context->readPixel(CPosition(x, y)); }

@@ -1,34 +1,10 @@
-// Pixel helpers of the drawing tests.
+// Pixel helpers of the control tests.
 #include "pixels.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 namespace qtest {
-
-std::string savePicture(QGUI::CDrawContext* context, std::int32_t width, std::int32_t height,
-                        const std::string& tag) {
-  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "gui_controls_";
-  if (info) name += std::string(info->test_suite_name()) + "_" + info->name() + "_";
-  name += tag + ".ppm";
-  for (char& ch : name)
-    if (ch == '/') ch = '_';
-  if (FILE* f = std::fopen(name.c_str(), "wb")) {
-    std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-    for (std::int32_t y = 0; y < height; ++y)
-      for (std::int32_t x = 0; x < width; ++x) {
-        const QGUI::CRgbaColor c = context->readPixel(QGUI::CPosition(x, y));
-        const unsigned char rgb[3] = {c.red, c.green, c.blue};
-        std::fwrite(rgb, 1, 3, f);
-      }
-    std::fclose(f);
-  }
-  return name;
-}
 
 QGUI::CRectangle boundingBox(QGUI::CDrawContext* context, const QGUI::CRectangle& area,
                              const std::function<bool(const QGUI::CRgbaColor&)>& test) {

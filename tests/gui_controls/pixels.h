@@ -1,21 +1,14 @@
-// Pixel helpers of the drawing tests: read a context's pixels, classify them, and write the
-// picture of a failing check into the build folder for a look.
+// Pixel helpers of the control tests: find where pixels of a kind are and classify them.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "gui/draw_context.h"
 #include "gui/rectangle.h"
 #include "gui/rgba_color.h"
 
 namespace qtest {
-
-// Writes the width x height pixels of context as a binary PPM named after the test into the
-// current folder (the build folder under CTest); answers the file name.
-std::string savePicture(QGUI::CDrawContext* context, std::int32_t width, std::int32_t height,
-                        const std::string& tag);
 
 // The smallest rectangle holding every pixel of area for which test is true; empty (all zero)
 // when there is none.

@@ -1,6 +1,5 @@
-// Shared pieces of the control and editor tests: an effect whose host callback records what
-// reaches the host, an editor that opens a frame in a headless host window, a recording
-// listener, a bitmap that records how it is drawn, and a fixture tying them together.
+// Shared pieces of the control and editor tests: a recording listener and a bitmap that records
+// how it is drawn; the host, effect, editor and fixture come from tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,52 +18,15 @@
 #include "gui/platform/headless/headless.h"
 #include "gui/platform/headless/headless_text_entry.h"
 #include "gui/text_edit.h"
-#include "shell/audio_effect_x.h"
+#include "tests/support/headless_fixture.h"
 
 namespace qtest {
 
-// One call of the host callback.
-struct HostCall {
-  VstInt32 opcode;
-  VstInt32 index;
-  VstIntPtr value;
-};
-
-// The calls the host received since the last clear, and a hook run inside each call.
-struct HostLog {
-  std::vector<HostCall> calls;
-  std::function<void(const HostCall&)> onCall;
-
-  // The calls with the given opcode removed (idle calls are noise in most tests).
-  std::vector<HostCall> without(VstInt32 opcode) const;
-  std::int32_t count(VstInt32 opcode) const;
-  // "begin 64, end 64" style summary of the edit brackets, for readable failures.
-  std::string brackets() const;
-};
-HostLog& hostLog();
-
-VstIntPtr VSTCALLBACK recordingHost(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                    VstIntPtr value, void* ptr, float opt);
-
-class TestEffect : public AudioEffectX {
- public:
-  TestEffect() : AudioEffectX(&recordingHost, 1, 2) {}
-  void processReplacing(float**, float**, VstInt32) override {}
-};
-
-// Opens a frame of the given size in the host window; close deletes it.
-class TestEditor : public AEffGUIEditor {
- public:
-  explicit TestEditor(AudioEffect* effect, std::int32_t width = 400, std::int32_t height = 100);
-  bool open(void* ptr) override;
-  void close() override;
-  QGUI::CFrame* frame() const { return AEffGUIEditor::frame; }
-  std::uint32_t nextIdle() const { return nextIdleTicks; }
-
- private:
-  std::int32_t width;
-  std::int32_t height;
-};
+using testsupport::EditorFixture;
+using testsupport::HostCall;
+using testsupport::RecordingHost;
+using testsupport::TestEditor;
+using testsupport::TestEffect;
 
 struct ValueChange {
   QGUI::CControl* control;
@@ -99,32 +61,6 @@ class RecordingBitmap : public QGUI::CBitmap {
                  const QGUI::CPosition& offset) override;
 
   std::vector<Draw> draws;
-};
-
-// Host window at kHostX, kHostY on the screen with an open editor whose frame fills it; the
-// input script and the clock start from a reset.
-class EditorFixture : public ::testing::Test {
- protected:
-  static constexpr std::int32_t kHostX = 100;
-  static constexpr std::int32_t kHostY = 200;
-
-  void SetUp() override;
-  void TearDown() override;
-
-  // A context on the frame window, as the frame makes one for a press.
-  QGUI::CDrawContext* newWindowContext();
-  // Puts the pointer at a frame position.
-  void pointAt(std::int32_t x, std::int32_t y);
-  // Schedules the pointer to a frame position at a tick.
-  void pointAtTick(std::uint32_t tick, std::int32_t x, std::int32_t y);
-
-  QGUI::CFrame* frame() { return editor->frame(); }
-  // The frame's own window as the window system knows it.
-  QGUI::platform::NativeWindow frameNative();
-
-  QGUI::platform::NativeWindow host = nullptr;
-  TestEffect* effect = nullptr;
-  TestEditor* editor = nullptr;  // owned by the effect
 };
 
 }  // namespace qtest

@@ -159,7 +159,7 @@ TEST_F(TextEntryTest, AClickOpensAnEntryOverTheFieldWithItsTextSelected) {
   EXPECT_EQ(s.fontFace, "Arial");
   EXPECT_EQ(s.fontWeight, 400);
   EXPECT_EQ(frame()->focusView(), field);
-  EXPECT_EQ(hostLog().brackets(), "begin 66");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66");
   // While open, painting leaves the entry alone.
   field->setDirty(true);
   field->paint(nullptr);
@@ -169,9 +169,11 @@ TEST_F(TextEntryTest, AClickOpensAnEntryOverTheFieldWithItsTextSelected) {
 TEST_F(TextEntryTest, ReturnEndsTheEntryOnceAndReportsTheTypedText) {
   click(field);
   EXPECT_EQ(hl::typeIntoTextEntry("12"), 2);
-  listener.onChange = [](QGUI::CControl*) { EXPECT_EQ(hostLog().brackets(), "begin 66, end 66"); };
+  listener.onChange = [this](QGUI::CControl*) {
+    EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66");
+  };
   ASSERT_TRUE(hl::pressReturnInTextEntry());
-  EXPECT_EQ(hostLog().brackets(), "begin 66, end 66");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66");
   ASSERT_EQ(listener.changes.size(), 1u);
   EXPECT_EQ(listener.changes[0].control, field);
   EXPECT_EQ(listener.changes[0].text, "12");
@@ -211,13 +213,13 @@ TEST_F(TextEntryTest, EveryWayOfEndingSendsOneEndAndAtMostOneChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     field->setText("v0.0");
-    hostLog().calls.clear();
+    hostCalls.calls.clear();
     listener.changes.clear();
     click(field);
     ASSERT_NE(field->getEditWindow(), nullptr);
     if (c.typed) hl::typeIntoTextEntry(c.typed);
     c.end();
-    EXPECT_EQ(hostLog().brackets(), "begin 66, end 66");
+    EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66");
     EXPECT_EQ(listener.changes.size(), c.changes);
     EXPECT_EQ(field->getEditWindow(), nullptr);
     EXPECT_EQ(hl::liveTextEntries(), 0);
@@ -230,7 +232,7 @@ TEST_F(TextEntryTest, ClickingAnotherFieldEndsTheFirstAndOpensTheSecond) {
   click(field);
   hl::typeIntoTextEntry("7");
   click(other);
-  EXPECT_EQ(hostLog().brackets(), "begin 66, end 66, begin 67");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66, begin 67");
   ASSERT_EQ(listener.changes.size(), 1u);
   EXPECT_EQ(listener.changes[0].control, field);
   EXPECT_EQ(hl::liveTextEntries(), 1);
@@ -247,7 +249,7 @@ TEST_F(TextEntryTest, ClickingTheOpenFieldDoesNothing) {
   field->mouseDown(context, CPosition(12, 12), QGUI::kButtonLeft);
   context->release();
   EXPECT_EQ(hl::textEntriesCreated(), 1);
-  EXPECT_EQ(hostLog().brackets(), "begin 66");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66");
 }
 
 TEST_F(TextEntryTest, ClicksThatOpenNoEntry) {
@@ -269,7 +271,7 @@ TEST_F(TextEntryTest, ClicksThatOpenNoEntry) {
     field->enableMouse(c.mouseEnabled);
     click(field, c.buttons);
     EXPECT_EQ(hl::textEntriesCreated(), 0);
-    EXPECT_EQ(hostLog().brackets(), "");
+    EXPECT_EQ(hostCalls.brackets(), "");
   }
   listener.modifierAnswer = 0;
   field->enableMouse(true);
@@ -286,14 +288,14 @@ TEST_F(TextEntryTest, DoubleClickStyleOpensOnTheSecondClickOnly) {
   hl::setTickCount(1200);
   click(field);
   EXPECT_EQ(hl::textEntriesCreated(), 1);
-  EXPECT_EQ(hostLog().brackets(), "begin 66");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66");
 }
 
 TEST_F(TextEntryTest, AnEntryThatCannotOpenStillClosesItsBracketOnce) {
   hl::failNextTextEntry();
   click(field);
   EXPECT_EQ(field->getEditWindow(), nullptr);
-  EXPECT_EQ(hostLog().brackets(), "begin 66, end 66");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66");
   EXPECT_TRUE(listener.changes.empty());
   EXPECT_EQ(frame()->focusView(), nullptr);
   EXPECT_EQ(hl::liveTextEntryFonts(), 0);
@@ -373,7 +375,7 @@ TEST_F(TextEntryTest, InANestedContainerTheEntryLiesOverTheFieldAndTheParentIsTo
   hl::pressReturnInTextEntry();
   ASSERT_EQ(box->messages.size(), 1u);
   EXPECT_EQ(box->messages[0], inner);
-  EXPECT_EQ(hostLog().brackets(), "begin 69, end 69");
+  EXPECT_EQ(hostCalls.brackets(), "begin 69, end 69");
 }
 
 TEST_F(TextEntryTest, RemovingTheFieldEndsItsEntryFirst) {
@@ -381,7 +383,7 @@ TEST_F(TextEntryTest, RemovingTheFieldEndsItsEntryFirst) {
   hl::typeIntoTextEntry("9");
   frame()->removeChild(field, true);  // the focus view: the frame takes the focus away first
   EXPECT_EQ(hl::liveTextEntries(), 0);
-  EXPECT_EQ(hostLog().brackets(), "begin 66, end 66");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66");
   EXPECT_EQ(listener.changes.size(), 1u);
 }
 
@@ -391,7 +393,7 @@ TEST_F(TextEntryTest, ClosingTheEditorWithAnOpenEntryEndsTheGestureQuietly) {
   editor->close();  // the frame destroys its children with the entry still open
   EXPECT_EQ(hl::liveTextEntries(), 0);
   EXPECT_EQ(hl::liveTextEntryFonts(), 0);
-  EXPECT_EQ(hostLog().brackets(), "begin 66, end 66");
+  EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66");
   EXPECT_TRUE(listener.changes.empty()) << "nobody is asked to read the text of a closing editor";
 }
 
@@ -412,7 +414,7 @@ TEST_F(TextEntryTest, WithoutAListenerTheTypedTextIsKept) {
   hl::typeIntoTextEntry("b");
   hl::pressReturnInTextEntry();
   EXPECT_EQ(textOf(*bare), "b");
-  EXPECT_EQ(hostLog().brackets(), "begin 71, end 71");
+  EXPECT_EQ(hostCalls.brackets(), "begin 71, end 71");
 }
 
 }  // namespace

@@ -80,13 +80,8 @@ protected:
     platform::Surface* surface() const { return context->getSystemContext(); }
     Picture picture() const { return capture(surface(), kWidth, kHeight); }
     Picture paper() const { return Picture(kWidth, kHeight, kPaper); }
-    std::string pictureName() const {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& ch : name)
-            if (ch == '/') ch = '_';
-        return name;
-    }
+    // The comparison names the files after the test; this tells the picture within it.
+    std::string pictureName() const { return "drawn"; }
 
     COffscreenContext* context = nullptr;
 };

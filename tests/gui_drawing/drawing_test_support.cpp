@@ -1,110 +1,21 @@
-// Helpers of the drawing tests: pictures, PNG encoding and decoding, test resources.
+// Helpers of the drawing tests: PNG encoding and decoding, test resources.
 #include "drawing_test_support.h"
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "gui/platform/cairo/embedded_resources.h"
+#include "gui/library_module.h"
 #include "gui/platform/image.h"
-#include "shell/module_instance.h"
 
 namespace drawing_test {
 
 using namespace QGUI;
 
-Picture::Picture(std::int32_t width, std::int32_t height, CRgbaColor fill)
-    : width_(width), height_(height), pixels_(std::size_t(width) * height, fill) {}
-
-CRgbaColor Picture::at(std::int32_t x, std::int32_t y) const {
-    return pixels_[std::size_t(y) * width_ + x];
-}
-
-void Picture::set(std::int32_t x, std::int32_t y, CRgbaColor c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    pixels_[std::size_t(y) * width_ + x] = c;
-}
-
-void Picture::fill(const CRectangle& r, CRgbaColor c) {
-    for (std::int32_t y = r.top; y < r.bottom; ++y)
-        for (std::int32_t x = r.left; x < r.right; ++x) set(x, y, c);
-}
-
-Picture capture(platform::Surface* surface, std::int32_t width, std::int32_t height) {
-    Picture picture(width, height);
-    for (std::int32_t y = 0; y < height; ++y)
-        for (std::int32_t x = 0; x < width; ++x)
-            picture.set(x, y, platform::getPixel(surface, x, y));
-    return picture;
-}
-
-std::string pictureFolder() { return QLN_TEST_PICTURES; }
 std::string resourcesFolder() { return QLN_RESOURCES_DIR; }
-
-bool writePicturePng(const Picture& picture, const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, picture.width(), picture.height(), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<std::uint8_t> row(std::size_t(picture.width()) * 3);
-    for (std::int32_t y = 0; y < picture.height(); ++y) {
-        for (std::int32_t x = 0; x < picture.width(); ++x) {
-            const CRgbaColor c = picture.at(x, y);
-            row[std::size_t(x) * 3] = c.red;
-            row[std::size_t(x) * 3 + 1] = c.green;
-            row[std::size_t(x) * 3 + 2] = c.blue;
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
-::testing::AssertionResult picturesMatch(const Picture& actual, const Picture& expected,
-                                         int tolerance, const std::string& name) {
-    if (actual.width() != expected.width() || actual.height() != expected.height())
-        return ::testing::AssertionFailure() << "sizes differ";
-    Picture diff(actual.width(), actual.height());
-    int mismatches = 0;
-    std::ostringstream first;
-    for (std::int32_t y = 0; y < actual.height(); ++y) {
-        for (std::int32_t x = 0; x < actual.width(); ++x) {
-            const CRgbaColor a = actual.at(x, y), e = expected.at(x, y);
-            const int d = std::max({std::abs(a.red - e.red), std::abs(a.green - e.green),
-                                    std::abs(a.blue - e.blue)});
-            if (d <= tolerance) continue;
-            diff.set(x, y, {255, 0, 255, 255});
-            if (mismatches++ < 8)
-                first << " (" << x << "," << y << ") is " << int(a.red) << "," << int(a.green)
-                      << "," << int(a.blue) << " not " << int(e.red) << "," << int(e.green) << ","
-                      << int(e.blue) << ";";
-        }
-    }
-    if (mismatches == 0) return ::testing::AssertionSuccess();
-    std::filesystem::create_directories(pictureFolder());
-    const std::string base = pictureFolder() + "/" + name;
-    writePicturePng(actual, base + "-actual.png");
-    writePicturePng(expected, base + "-expected.png");
-    writePicturePng(diff, base + "-diff.png");
-    return ::testing::AssertionFailure() << mismatches << " pixels differ by more than "
-                                         << tolerance << ":" << first.str() << " pictures in "
-                                         << base << "-*.png";
-}
 
 namespace {
 
@@ -198,14 +109,14 @@ void BitmapFixture::SetUp() {
     platform::headless::reset();
     platform::headless::resetDrawingPlatform();
     lookUpBlending();
-    savedModule_ = gModuleInstance;
-    gModuleInstance = testModule();
+    savedModule_ = gLibraryModule;
+    gLibraryModule = testModule();
 }
 
 void BitmapFixture::TearDown() {
     for (const auto& [type, id] : registered_)
         platform::unregisterResource(testModule(), type.c_str(), id);
-    gModuleInstance = savedModule_;
+    gLibraryModule = savedModule_;
     platform::headless::resetDrawingPlatform();
     lookUpBlending();
 }

@@ -1,6 +1,6 @@
-// Helpers of the drawing tests: pictures that a test builds by hand and compares with what a
-// surface holds (writing both to the build folder when they differ), PNG files encoded in
-// memory for the decoder, and resources registered for a test module.
+// Helpers of the drawing tests: PNG files encoded in memory for the decoder, a second decoder
+// for the committed images, and resources registered for a test module. Pictures and their
+// comparison come from tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "gui/platform/headless/headless_drawing.h"
 #include "gui/rectangle.h"
 #include "gui/rgba_color.h"
+#include "tests/support/pictures.h"
 
 namespace drawing_test {
 
@@ -22,37 +23,12 @@ using QGUI::CPosition;
 using QGUI::CRectangle;
 using QGUI::CRgbaColor;
 
-// An RGB picture; alpha of the colours is ignored.
-class Picture {
-public:
-    Picture(std::int32_t width, std::int32_t height, CRgbaColor fill = {0, 0, 0, 255});
-    std::int32_t width() const { return width_; }
-    std::int32_t height() const { return height_; }
-    CRgbaColor at(std::int32_t x, std::int32_t y) const;
-    void set(std::int32_t x, std::int32_t y, CRgbaColor c);
-    // Right and bottom excluded.
-    void fill(const CRectangle& r, CRgbaColor c);
+using testsupport::capture;
+using testsupport::Picture;
+using testsupport::picturesMatch;
 
-private:
-    std::int32_t width_, height_;
-    std::vector<CRgbaColor> pixels_;
-};
-
-// The top-left width x height pixels of a surface.
-Picture capture(QGUI::platform::Surface* surface, std::int32_t width, std::int32_t height);
-
-// Every channel of every pixel within tolerance. On failure the two pictures and a map of the
-// differing pixels are written as <name>-actual.png, <name>-expected.png and <name>-diff.png
-// into the test's picture folder, and the message names the first differences.
-::testing::AssertionResult picturesMatch(const Picture& actual, const Picture& expected,
-                                         int tolerance, const std::string& name);
-
-// Where failing pictures go.
-std::string pictureFolder();
 // The committed images of the libraries.
 std::string resourcesFolder();
-
-bool writePicturePng(const Picture& picture, const std::string& path);
 
 // A PNG file to encode: rows are the packed bytes of each row as the format stores them.
 struct PngFixture {

@@ -9,9 +9,9 @@
 
 #include "drawing_test_support.h"
 #include "gui/bitmap.h"
+#include "gui/library_module.h"
 #include "gui/offscreen_context.h"
 #include "gui/platform/resources.h"
-#include "shell/module_instance.h"
 
 namespace {
 
@@ -37,11 +37,11 @@ protected:
         platform::headless::reset();
         platform::headless::resetDrawingPlatform();
         drawing_test::lookUpBlending();
-        saved = gModuleInstance;
+        saved = gLibraryModule;
         // The program's own module, as the entry records it for a library.
-        gModuleInstance = platform::moduleContaining(reinterpret_cast<const void*>(&panelFile));
+        gLibraryModule = platform::moduleContaining(reinterpret_cast<const void*>(&panelFile));
     }
-    void TearDown() override { gModuleInstance = saved; }
+    void TearDown() override { gLibraryModule = saved; }
 
     void* saved = nullptr;
 };
@@ -54,17 +54,17 @@ TEST_F(ShippedImagesTest, ResourcesAreTheCommittedFiles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         platform::ResourceBytes bytes;
-        ASSERT_TRUE(platform::findResource(gModuleInstance, "PNG", c.id, bytes));
+        ASSERT_TRUE(platform::findResource(gLibraryModule, "PNG", c.id, bytes));
         const auto file = drawing_test::readFile(c.file);
         ASSERT_FALSE(file.empty());
         ASSERT_EQ(bytes.size, file.size());
         EXPECT_TRUE(std::equal(file.begin(), file.end(), bytes.data));
     }
     platform::ResourceBytes none;
-    EXPECT_FALSE(platform::findResource(gModuleInstance, "PNG", 130, none));
-    EXPECT_FALSE(platform::findResource(gModuleInstance, "BITMAP", kPanelId, none));
+    EXPECT_FALSE(platform::findResource(gLibraryModule, "PNG", 130, none));
+    EXPECT_FALSE(platform::findResource(gLibraryModule, "BITMAP", kPanelId, none));
     // The id is a 16-bit integer id.
-    EXPECT_TRUE(platform::findResource(gModuleInstance, "PNG", 0x10000 + kPanelId, none));
+    EXPECT_TRUE(platform::findResource(gLibraryModule, "PNG", 0x10000 + kPanelId, none));
 }
 
 TEST_F(ShippedImagesTest, PanelAndKnobStripLoadWithTheirSizes) {

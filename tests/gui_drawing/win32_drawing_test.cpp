@@ -9,10 +9,10 @@
 
 #include "gui/bitmap.h"
 #include "gui/constants.h"
+#include "gui/library_module.h"
 #include "gui/offscreen_context.h"
 #include "gui/platform/image.h"
 #include "gui/platform/resources.h"
-#include "shell/module_instance.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ void ownModule() {}
 class Win32DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        saved = gModuleInstance;
-        gModuleInstance = platform::moduleContaining(reinterpret_cast<const void*>(&ownModule));
+        saved = gLibraryModule;
+        gLibraryModule = platform::moduleContaining(reinterpret_cast<const void*>(&ownModule));
         library = platform::loadBlendLibrary();
         gAlphaBlendFn = platform::findAlphaBlend(library);
         gTransparentBltFn = platform::findTransparentBlt(library);
@@ -35,7 +35,7 @@ protected:
         platform::queryOsVersion(gOsVersion);
     }
     void TearDown() override {
-        gModuleInstance = saved;
+        gLibraryModule = saved;
         gAlphaBlendFn = nullptr;
         gTransparentBltFn = nullptr;
         platform::freeBlendLibrary(library);

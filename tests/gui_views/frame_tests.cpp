@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gui/control.h"
+#include "gui/library_module.h"
 #include "gui/platform/input.h"
-#include "shell/module_instance.h"
 #include "views_test_support.h"
 
 namespace views_test {
@@ -53,7 +53,7 @@ class FrameTest : public HeadlessTest {
   void expectWindowPixel(int32_t x, int32_t y, CRgbaColor color, const char* what) {
     EXPECT_EQ(windowPixel(x, y), argb(color)) << what << " at (" << x << ", " << y << ")";
     if (windowPixel(x, y) != argb(color))
-      headless::writeWindowPng(frameWindow(), std::string("gui_views_frame_") + what + ".png");
+      ADD_FAILURE() << "picture: " << keepPicture(captureWindow(frameWindow()), what);
   }
 
   platform::NativeWindow hostWin = nullptr;
@@ -71,7 +71,7 @@ TEST_F(FrameTest, TheWindowIsAChildOfTheHostWindowWithTheLibrarysClass) {
   EXPECT_EQ(headless::windowTitle(window), "Window");
 
   char expectedClass[64];
-  std::snprintf(expectedClass, sizeof expectedClass, "Plugin%p", gModuleInstance);
+  std::snprintf(expectedClass, sizeof expectedClass, "Plugin%p", gLibraryModule);
   char className[64] = "";
   ASSERT_TRUE(platform::windowClassName(window, className, sizeof className));
   EXPECT_STREQ(className, expectedClass);
@@ -507,8 +507,8 @@ TEST_F(FrameTest, TheEditorsQuestionsGoThroughTheFrame) {
   EXPECT_EQ(frame->ticks(), 123456);
   frame->beginEdit(3);
   frame->endEdit(3);
-  EXPECT_EQ(host().beginEdits, (std::vector<int32_t>{3}));
-  EXPECT_EQ(host().endEdits, (std::vector<int32_t>{3}));
+  EXPECT_EQ(hostCalls.indexes(audioMasterBeginEdit), (std::vector<int32_t>{3}));
+  EXPECT_EQ(hostCalls.indexes(audioMasterEndEdit), (std::vector<int32_t>{3}));
   gKnobMode = 2;
   EXPECT_EQ(frame->knobMode(), 2);
   frame.reset();
@@ -523,7 +523,7 @@ TEST_F(FrameTest, WithoutAnEditorTheEditorsQuestionsAnswerNothing) {
   frame->beginEdit(1);
   frame->endEdit(1);
   frame->idleStep();
-  EXPECT_TRUE(host().beginEdits.empty());
+  EXPECT_TRUE(hostCalls.indexes(audioMasterBeginEdit).empty());
   EXPECT_EQ(headless::sleepCount(), 0);
 }
 
@@ -549,14 +549,15 @@ TEST_F(FrameResizeTest, TheCurrentSizeChangesNothing) {
 TEST_F(FrameResizeTest, AHostThatSizesTheWindowGetsAskedAndOnlyTheFrameWindowIsResized) {
   auto* effect = new TestEffect;
   auto* editor = new TestEditor(effect);
-  host().canSizeWindow = true;
-  host().agreesToSize = true;
+  hostCalls.canDoAnswers["sizeWindow"] = 1;
+  hostCalls.answers[audioMasterSizeWindow] = 1;
   makeFrame(editor);
   firstPaint();
   frame->backBuffer();
 
   EXPECT_TRUE(frame->setSize(300, 120));
-  EXPECT_EQ(host().sizeRequests, (std::vector<std::pair<int32_t, int32_t>>{{300, 120}}));
+  EXPECT_EQ(hostCalls.arguments(audioMasterSizeWindow),
+            (std::vector<std::pair<VstInt32, VstIntPtr>>{{300, 120}}));
   EXPECT_EQ(sizeOf(frameWindow()), std::make_pair(300, 120));
   EXPECT_EQ(sizeOf(hostWin), std::make_pair(200, 100)) << "the hostWin sizes its own windows";
   CRectangle bounds;
@@ -581,11 +582,11 @@ TEST_F(FrameResizeTest, AHostThatRefusesLeavesTheResizingToTheFrame) {
     hostWin = hostWindow(100, 200, 200, 100, hostWindow(0, 0, 1000, 800));
     auto* effect = new TestEffect;
     auto* editor = new TestEditor(effect);
-    host().canSizeWindow = c.canSize;
-    host().agreesToSize = c.agrees;
+    hostCalls.canDoAnswers["sizeWindow"] = c.canSize ? 1 : 0;
+    hostCalls.answers[audioMasterSizeWindow] = c.agrees ? 1 : 0;
     makeFrame(editor);
     EXPECT_TRUE(frame->setSize(250, 130));
-    EXPECT_EQ(host().canDoQuestions, (std::vector<std::string>{"sizeWindow"}));
+    EXPECT_EQ(hostCalls.texts(audioMasterCanDo), (std::vector<std::string>{"sizeWindow"}));
     EXPECT_EQ(sizeOf(frameWindow()), std::make_pair(250, 130));
     EXPECT_EQ(sizeOf(hostWin), std::make_pair(250, 130)) << "the frame resized its hostWin window";
     frame.reset();

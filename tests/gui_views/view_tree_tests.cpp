@@ -333,10 +333,11 @@ void expectPixel(COffscreenContext* context, CPosition where, CRgbaColor expecte
                  const char* what) {
   const CRgbaColor got = context->readPixel(where);
   EXPECT_EQ(got, expected) << what << " at (" << where.x << ", " << where.y << ")";
-  if (!(got == expected)) {
-    const std::string path = std::string("gui_views_") + what + ".png";
-    headless::writeImagePng(headless::surfaceImage(context->getSystemContext()), path.c_str());
-  }
+  if (!(got == expected))
+    ADD_FAILURE() << "picture: "
+                  << keepPicture(capture(context->getSystemContext(), context->getWidth(),
+                                         context->getHeight()),
+                                 what);
 }
 
 TEST_F(ViewTree, AContainerPaintsItsBackgroundThenItsChildrenInOrder) {

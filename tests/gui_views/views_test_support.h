@@ -1,5 +1,5 @@
-// Shared pieces of the view and frame tests: a view that records what reaches it, a small
-// effect and editor with a recording host, and a fixture that resets the headless back end.
+// Shared pieces of the view and frame tests: a view that records what reaches it and a container
+// that shows its insides; the effect, editor, host and fixture come from tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -21,11 +21,13 @@
 #include "gui/platform/headless/headless_text_entry.h"
 #include "gui/view.h"
 #include "gui/view_container.h"
-#include "shell/audio_effect_x.h"
+#include "shell/aeffect.h"
+#include "tests/support/headless_fixture.h"
 
 namespace views_test {
 
 using namespace QGUI;
+using namespace testsupport;
 namespace headless = QGUI::platform::headless;
 
 // Calls in the order they reached any recording view, as "name.call".
@@ -132,63 +134,6 @@ class RecordingContainer : public CViewContainer {
   RecordingContainer(const CRectangle& rect, CFrame* frame) : CViewContainer(rect, frame) {}
   int32_t references() const { return getNbReference(); }
   COffscreenContext* offscreenContext() const { return offscreen; }
-};
-
-// ---- a small effect and editor with a recording host -------------------------------------------
-
-struct HostRecord {
-  bool canSizeWindow = false;
-  bool agreesToSize = false;
-  std::vector<std::pair<int32_t, int32_t>> sizeRequests;
-  std::vector<std::string> canDoQuestions;
-  std::vector<int32_t> beginEdits;
-  std::vector<int32_t> endEdits;
-};
-
-HostRecord& host();
-VstIntPtr VSTCALLBACK recordingHost(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                    VstIntPtr value, void* ptr, float opt);
-
-class TestEffect : public AudioEffectX {
- public:
-  TestEffect() : AudioEffectX(&recordingHost, 1, 2) {}
-  void processReplacing(float**, float**, VstInt32) override {}
-};
-
-class TestEditor : public AEffGUIEditor {
- public:
-  explicit TestEditor(AudioEffect* effect) : AEffGUIEditor(effect) {}
-};
-
-// ---- fixture
-// ---------------------------------------------------------------------------------------
-
-class HeadlessTest : public testing::Test {
- protected:
-  void SetUp() override { resetAll(); }
-  void TearDown() override { resetAll(); }
-
-  static void resetAll() {
-    headless::reset();
-    headless::resetDrawingPlatform();
-    headless::resetTextEntries();
-    host() = HostRecord{};
-    gKnobMode = 0;
-    mouseButtonsSwapped = false;
-  }
-
-  // A top-level host window at (left, top) of the given size, without border or caption.
-  static platform::NativeWindow hostWindow(int32_t left, int32_t top, int32_t width, int32_t height,
-                                           platform::NativeWindow parent = nullptr,
-                                           const char* className = "HostWindow",
-                                           bool caption = false) {
-    headless::HostWindowParams params;
-    params.parent = parent;
-    params.className = className;
-    params.screenRect = {left, top, left + width, top + height};
-    params.caption = caption;
-    return headless::createHostWindow(params);
-  }
 };
 
 // 0xAARRGGBB of a colour as the headless window pixels report it.

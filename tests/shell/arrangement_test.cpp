@@ -26,7 +26,7 @@ protected:
     effect.deallocateArrangement(&a);
     effect.deallocateArrangement(&b);
   }
-  PlainEffect effect{nullptr};
+  TestEffect effect{nullptr};
   VstSpeakerArrangement* a = nullptr;
   VstSpeakerArrangement* b = nullptr;
 };

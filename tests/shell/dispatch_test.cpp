@@ -234,7 +234,7 @@ class DefaultAnswerTest : public ::testing::TestWithParam<DefaultCase> {};
 
 TEST_P(DefaultAnswerTest, AnswersTheDefaultAndLeavesTheBufferAlone) {
   const DefaultCase& c = GetParam();
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   std::strcpy(gBufferA, "bypass");
   AEffect* record = effect.getEffectRecord();
   EXPECT_EQ(record->dispatcher(record, c.opcode, c.index, c.value, gBufferA, 0.0f), c.result);
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(PlainEffect, DefaultAnswerTest, ::testing::ValuesIn(kDe
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DefaultOperations, TextRequestsWriteTheEmptyText) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   AEffect* record = effect.getEffectRecord();
   for (VstInt32 opcode : {effGetProgramName, effGetParamLabel, effGetParamDisplay,
                           effGetParamName}) {
@@ -311,7 +311,7 @@ TEST(DefaultOperations, TextRequestsWriteTheEmptyText) {
 }
 
 TEST(DefaultOperations, ProgramChangesStayInsideTheBank) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   AEffect* record = effect.getEffectRecord();
   record->dispatcher(record, effSetProgram, 0, 15, nullptr, 0.0f);
   EXPECT_EQ(record->dispatcher(record, effGetProgram, 0, 0, nullptr, 0.0f), 15);
@@ -324,7 +324,7 @@ TEST(DefaultOperations, ProgramChangesStayInsideTheBank) {
 }
 
 TEST(DefaultOperations, RateAndBlockSizeRequestsAreStored) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   EXPECT_EQ(effect.getSampleRate(), 44100.0f);
   EXPECT_EQ(effect.getBlockSize(), 1024);
   AEffect* record = effect.getEffectRecord();
@@ -338,7 +338,7 @@ TEST(DefaultOperations, RateAndBlockSizeRequestsAreStored) {
 }
 
 TEST(DefaultOperations, GetSpeakerArrangementStoresNullInBothAddresses) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   AEffect* record = effect.getEffectRecord();
   VstSpeakerArrangement dummy{};
   VstSpeakerArrangement* input = &dummy;
@@ -353,7 +353,7 @@ TEST(DefaultOperations, GetSpeakerArrangementStoresNullInBothAddresses) {
 }
 
 TEST(DefaultOperations, SynthsReportTheSynthCategory) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   AEffect* record = effect.getEffectRecord();
   effect.setIsSynth(true);
   EXPECT_EQ(record->dispatcher(record, effGetPlugCategory, 0, 0, nullptr, 0.0f), kPlugCategSynth);

@@ -65,7 +65,7 @@ TEST_F(EntryTest, AsksTheHostVersionFirstWithoutARecord) {
 }
 
 TEST_F(EntryTest, HostVersionZeroGivesNullAndMakesNothing) {
-  host.versionAnswer = 0;
+  host.answers[audioMasterVersion] = 0;
   EXPECT_EQ(VSTPluginMain(&RecordingHost::callback), nullptr);
   EXPECT_EQ(gFactoryCalls, 0);
 }
@@ -156,7 +156,7 @@ TEST_F(EntryTest, RecordEntriesReachTheObject) {
 
 // A record the host made up or already closed has no owner; its entries do nothing.
 TEST(RecordEntries, RecordWithoutOwnerIsIgnored) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   AEffect orphan = *effect.getEffectRecord();
   orphan.object = nullptr;
   EXPECT_EQ(orphan.dispatcher(&orphan, effClose, 0, 0, nullptr, 0.0f), 0);
@@ -168,7 +168,7 @@ TEST(RecordEntries, RecordWithoutOwnerIsIgnored) {
 }
 
 TEST(RecordEntries, AccumulatingProcessLeavesTheOutputsAlone) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   float in[2][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
   float out[2][4] = {{9, 9, 9, 9}, {9, 9, 9, 9}};
   float* inputs[2] = {in[0], in[1]};
@@ -181,7 +181,7 @@ TEST(RecordEntries, AccumulatingProcessLeavesTheOutputsAlone) {
 }
 
 TEST(Record, ConstructorFillsTheRecord) {
-  PlainEffect effect(nullptr, 16, 2);
+  TestEffect effect(nullptr, 16, 2);
   const AEffect& r = *effect.getEffectRecord();
   EXPECT_EQ(r.magic, 0x56737450);
   EXPECT_NE(r.dispatcher, nullptr);
@@ -213,7 +213,7 @@ TEST(Record, ConstructorFillsTheRecord) {
 }
 
 TEST(Record, SettersStoreIntoTheRecord) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   effect.setUniqueId(static_cast<VstInt32>(0xFF222002u));
   effect.setNumInputs(2);
   effect.setNumOutputs(6);
@@ -255,7 +255,7 @@ TEST(Record, FlagSettersChangeOnlyTheirBit) {
   for (const Setter& setter : setters) {
     SCOPED_TRACE(setter.name);
     for (VstInt32 start : {0, ~0}) {
-      PlainEffect effect(nullptr);
+      TestEffect effect(nullptr);
       AEffect& r = *effect.getEffectRecord();
       r.flags = start;
       setter.set(effect, true);
@@ -267,7 +267,7 @@ TEST(Record, FlagSettersChangeOnlyTheirBit) {
 }
 
 TEST(Record, SetEditorKeepsTheEditorFlagInStep) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   AEffect& r = *effect.getEffectRecord();
   auto* editor = new RecordingEditor(&effect);
   EXPECT_EQ(effect.getEditor(), editor);
@@ -279,7 +279,7 @@ TEST(Record, SetEditorKeepsTheEditorFlagInStep) {
 }
 
 TEST(Record, SpareQueriesGiveTheirFixedAnswers) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   EXPECT_EQ(effect.spareFloatQuery(), 0.0f);
   EXPECT_EQ(effect.spareQuery1(), 0);
   EXPECT_EQ(effect.spareQuery2(), 0);

@@ -42,7 +42,7 @@ TEST_P(HostWrapperTest, SendsItsOpcodeAndConvertsTheAnswer) {
   const WrapperCase& c = GetParam();
   RecordingHost host;
   host.answer = c.hostAnswer;
-  PlainEffect effect(&RecordingHost::callback);
+  TestEffect effect(&RecordingHost::callback);
 
   EXPECT_EQ(c.call(effect), c.result);
 
@@ -58,7 +58,7 @@ TEST_P(HostWrapperTest, SendsItsOpcodeAndConvertsTheAnswer) {
 
 TEST_P(HostWrapperTest, AnswersTheFallbackWithoutACallback) {
   const WrapperCase& c = GetParam();
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   EXPECT_EQ(c.call(effect), c.resultWithout);
 }
 
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Wrappers, HostWrapperTest, ::testing::ValuesIn(kWrapper
 TEST(HostWrappers, NullSelectorsAndPathsAreNotSentToTheHost) {
   RecordingHost host;
   host.answer = 1;
-  PlainEffect effect(&RecordingHost::callback);
+  TestEffect effect(&RecordingHost::callback);
   EXPECT_FALSE(effect.hostOpenFileSelector(nullptr));
   EXPECT_FALSE(effect.hostCloseFileSelector(nullptr));
   EXPECT_FALSE(effect.hostGetChunkFile(nullptr));
@@ -173,7 +173,7 @@ TEST_P(StoredAnswerTest, PositiveAnswersReplaceTheStoredValue) {
   const StoredAnswerCase& c = GetParam();
   RecordingHost host;
   host.answer = c.answer;
-  PlainEffect effect(&RecordingHost::callback);
+  TestEffect effect(&RecordingHost::callback);
   EXPECT_EQ(effect.hostGetSampleRate(), c.sampleRate);
   EXPECT_EQ(effect.getSampleRate(), c.sampleRate);
   EXPECT_EQ(effect.hostGetBlockSize(), c.blockSize);
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(HostWrappers, StoredAnswerTest, ::testing::ValuesIn(kSt
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HostWrappers, StoredValuesAnswerWithoutAHost) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   effect.setSampleRate(96000.0f);
   effect.setBlockSize(256);
   EXPECT_EQ(effect.hostGetSampleRate(), 96000.0f);
@@ -213,9 +213,9 @@ struct ResumeCase {
 
 class ResumeTest : public ::testing::TestWithParam<ResumeCase> {};
 
-class MidiAwareEffect : public PlainEffect {
+class MidiAwareEffect : public TestEffect {
 public:
-  using PlainEffect::PlainEffect;
+  using TestEffect::TestEffect;
   VstInt32 canDo(const char* text) override {
     asked = text;
     return answer;

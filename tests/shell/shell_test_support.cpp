@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 namespace shelltest {
 
@@ -12,8 +11,6 @@ alignas(16) char gBufferB[64];
 std::vector<std::string> gJournal;
 
 namespace {
-
-RecordingHost* gCurrentHost = nullptr;
 
 std::string str(VstIntPtr v) { return std::to_string(static_cast<long long>(v)); }
 
@@ -37,19 +34,7 @@ std::string describe(const void* p) {
 }
 
 RecordingHost::RecordingHost() {
-  if (gCurrentHost != nullptr) throw std::logic_error("one RecordingHost at a time");
-  gCurrentHost = this;
-}
-
-RecordingHost::~RecordingHost() { gCurrentHost = nullptr; }
-
-VstIntPtr VSTCALLBACK RecordingHost::callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                              VstIntPtr value, void* ptr, float opt) {
-  RecordingHost* host = gCurrentHost;
-  if (host == nullptr) return 0;
-  host->calls.push_back({effect, opcode, index, value, ptr, opt});
-  note("host(" + str(opcode) + ")");
-  return opcode == audioMasterVersion ? host->versionAnswer : host->answer;
+  onCall = [](const HostCall& call) { note("host(" + str(call.opcode) + ")"); };
 }
 
 // --- RecordingEffect ---

@@ -1,6 +1,6 @@
-// Test doubles for the shell: a host callback that records every call and answers what the test
-// sets, an effect that records which of its operations a request reaches (standing in for the
-// concrete effects) and an editor that does the same for the editor requests.
+// Test doubles for the shell: the shared recording host with a journal of its calls, an effect
+// that records which of its operations a request reaches (standing in for the concrete effects)
+// and an editor that does the same for the editor requests.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 
 #include "editor/aeff_editor.h"
 #include "shell/audio_effect_x.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_effect.h"
 
 namespace shelltest {
 
@@ -19,29 +21,14 @@ alignas(16) extern char gBufferB[64];
 // "A", "B", "null", or "other" for any other address.
 std::string describe(const void* p);
 
-struct HostCall {
-  AEffect* effect;
-  VstInt32 opcode;
-  VstInt32 index;
-  VstIntPtr value;
-  void* ptr;
-  float opt;
-};
+using testsupport::HostCall;
+using testsupport::TestEffect;
 
-// The callback below reports to the one RecordingHost alive at a time.
-class RecordingHost {
+// The shared recording host, which also enters every call into the journal below as
+// "host(opcode)", so that the order of host calls and effect operations shows.
+class RecordingHost : public testsupport::RecordingHost {
 public:
   RecordingHost();
-  ~RecordingHost();
-  RecordingHost(const RecordingHost&) = delete;
-  RecordingHost& operator=(const RecordingHost&) = delete;
-
-  static VstIntPtr VSTCALLBACK callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                        VstIntPtr value, void* ptr, float opt);
-
-  std::vector<HostCall> calls;
-  VstIntPtr answer = 0;          // what every call answers
-  VstIntPtr versionAnswer = 2400;  // what audioMasterVersion answers
 };
 
 // The operations a request reached, in order, as "name(arguments)". Shared by the recording
@@ -127,15 +114,6 @@ public:
   VstInt32 canDoAnswer = -1;  // answer of canDo, so that "its full answer" is visible
   using AudioEffectX::curProgram;
   using AudioEffectX::setFlag;
-};
-
-// An effect with nothing but the required process: every other operation is the base default.
-class PlainEffect : public AudioEffectX {
-public:
-  explicit PlainEffect(audioMasterCallback host, VstInt32 programs = 16, VstInt32 params = 2)
-      : AudioEffectX(host, programs, params) {}
-  void processReplacing(float**, float**, VstInt32) override {}
-  using AudioEffectX::curProgram;
 };
 
 // An editor that records the requests reaching it and answers true to each.

@@ -34,7 +34,7 @@ void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
 // Runs the conversion into a buffer pre-filled with a marker and checks that nothing past the
 // maxLen + 1 bytes it may use was touched.
 std::string convert(const TextCase& c) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   effect.setSampleRate(c.sampleRate);
   char buffer[64];
   std::memset(buffer, kFill, sizeof buffer);
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Conversions, ValueTextTest, ::testing::ValuesIn(kTextCa
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ValueText, NullBuffersAreIgnored) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   effect.floatToText(1.5f, nullptr, 8);
   effect.intToText(5, nullptr, 8);
   effect.dbToText(0.0f, nullptr, 8);
@@ -160,7 +160,7 @@ TEST(ValueText, NullBuffersAreIgnored) {
 
 // Equivalence: hz and ms go through floatToText of the same quotient.
 TEST(ValueText, FrequencyAndDurationAgreeWithTheirQuotient) {
-  PlainEffect effect(nullptr);
+  TestEffect effect(nullptr);
   effect.setSampleRate(48000.0f);
   for (float samples : {1.0f, 7.0f, 480.0f, 1234.5f, 48000.0f}) {
     SCOPED_TRACE(samples);

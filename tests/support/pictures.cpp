@@ -1,0 +1,135 @@
+// Pictures, their comparison and the files left by failing checks.
+#include "pictures.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "gui/platform/draw_surface.h"
+
+namespace testsupport {
+
+using QGUI::CRectangle;
+using QGUI::CRgbaColor;
+
+Picture::Picture(std::int32_t width, std::int32_t height, CRgbaColor fill)
+    : width_(width), height_(height), pixels_(std::size_t(width) * height, fill) {}
+
+CRgbaColor Picture::at(std::int32_t x, std::int32_t y) const {
+  return pixels_[std::size_t(y) * width_ + x];
+}
+
+void Picture::set(std::int32_t x, std::int32_t y, CRgbaColor c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[std::size_t(y) * width_ + x] = c;
+}
+
+void Picture::fill(const CRectangle& r, CRgbaColor c) {
+  for (std::int32_t y = r.top; y < r.bottom; ++y)
+    for (std::int32_t x = r.left; x < r.right; ++x) set(x, y, c);
+}
+
+Picture capture(QGUI::platform::Surface* surface, std::int32_t width, std::int32_t height) {
+  Picture picture(width, height);
+  for (std::int32_t y = 0; y < height; ++y)
+    for (std::int32_t x = 0; x < width; ++x)
+      picture.set(x, y, QGUI::platform::getPixel(surface, x, y));
+  return picture;
+}
+
+std::string pictureFolder() {
+  return QLN_TEST_PICTURES;
+}
+
+namespace {
+
+// <folder>/<suite>.<test>-<name>, safe as a file name; the test's name keeps the pictures of
+// different tests apart.
+std::string picturePath(const std::string& name) {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string base = info ? std::string(info->test_suite_name()) + "." + info->name() : "no-test";
+  if (!name.empty()) base += "-" + name;
+  for (char& ch : base)
+    if (ch == '/' || ch == '\\' || ch == ' ' || ch == ':') ch = '_';
+  std::error_code ignored;
+  std::filesystem::create_directories(pictureFolder(), ignored);
+  return pictureFolder() + "/" + base;
+}
+
+}  // namespace
+
+bool writePicturePng(const Picture& picture, const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, picture.width(), picture.height(), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<std::uint8_t> row(std::size_t(picture.width()) * 3);
+  for (std::int32_t y = 0; y < picture.height(); ++y) {
+    for (std::int32_t x = 0; x < picture.width(); ++x) {
+      const CRgbaColor c = picture.at(x, y);
+      row[std::size_t(x) * 3] = c.red;
+      row[std::size_t(x) * 3 + 1] = c.green;
+      row[std::size_t(x) * 3 + 2] = c.blue;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(file) == 0;
+}
+
+std::string keepPicture(const Picture& picture, const std::string& name) {
+  const std::string path = picturePath(name) + "-actual.png";
+  return writePicturePng(picture, path) ? path : "(not written: " + path + ")";
+}
+
+::testing::AssertionResult picturesMatch(const Picture& actual, const Picture& expected,
+                                         int tolerance, const std::string& name) {
+  const std::string base = picturePath(name);
+  if (actual.width() != expected.width() || actual.height() != expected.height()) {
+    writePicturePng(actual, base + "-actual.png");
+    writePicturePng(expected, base + "-expected.png");
+    return ::testing::AssertionFailure()
+           << "sizes differ: " << actual.width() << "x" << actual.height() << " not "
+           << expected.width() << "x" << expected.height() << "; pictures in " << pictureFolder()
+           << " as " << base << "-*.png";
+  }
+  Picture diff(actual.width(), actual.height());
+  int mismatches = 0;
+  std::ostringstream first;
+  for (std::int32_t y = 0; y < actual.height(); ++y) {
+    for (std::int32_t x = 0; x < actual.width(); ++x) {
+      const CRgbaColor a = actual.at(x, y), e = expected.at(x, y);
+      const int d = std::max(
+          {std::abs(a.red - e.red), std::abs(a.green - e.green), std::abs(a.blue - e.blue)});
+      if (d <= tolerance) continue;
+      diff.set(x, y, {255, 0, 255, 255});
+      if (mismatches++ < 8)
+        first << " (" << x << "," << y << ") is " << int(a.red) << "," << int(a.green) << ","
+              << int(a.blue) << " not " << int(e.red) << "," << int(e.green) << "," << int(e.blue)
+              << ";";
+    }
+  }
+  if (mismatches == 0) return ::testing::AssertionSuccess();
+  writePicturePng(actual, base + "-actual.png");
+  writePicturePng(expected, base + "-expected.png");
+  writePicturePng(diff, base + "-diff.png");
+  return ::testing::AssertionFailure()
+         << mismatches << " pixels differ by more than " << tolerance << ":" << first.str()
+         << " pictures in " << pictureFolder() << " as " << base << "-*.png";
+}
+
+}  // namespace testsupport
