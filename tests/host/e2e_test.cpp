@@ -90,7 +90,9 @@ TEST_P(Info, JsonShowsNamesIdsCountsAndDisplays) {
   EXPECT_EQ(v["numPrograms"].integer(), 16);
   EXPECT_EQ(v["initialDelay"].integer(), 0);
   const auto flags = v["flags"].integer();
-  EXPECT_EQ(flags & ~0x1, 0x1010) << "replacing and double replacing, and perhaps an editor";
+  EXPECT_EQ(flags, 0x1011) << "editor, replacing and double replacing";
+  EXPECT_EQ(v["editor"]["right"].integer() - v["editor"]["left"].integer(), 752);
+  EXPECT_EQ(v["editor"]["bottom"].integer() - v["editor"]["top"].integer(), 80);
   ASSERT_EQ(v["parameters"].array().size(), 2u);
   EXPECT_EQ(v["parameters"][0]["name"].string(), "Left");
   EXPECT_EQ(v["parameters"][1]["name"].string(), "Right");

@@ -91,6 +91,27 @@ bool writePicturePng(const Picture& picture, const std::string& path) {
   return std::fclose(file) == 0;
 }
 
+bool readPicturePng(const std::string& path, Picture& picture) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+    png_image_free(&image);
+    return false;
+  }
+  Picture read(static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height));
+  for (std::int32_t y = 0; y < read.height(); ++y) {
+    for (std::int32_t x = 0; x < read.width(); ++x) {
+      const std::uint8_t* p = &bytes[(std::size_t(y) * read.width() + x) * 3];
+      read.set(x, y, {p[0], p[1], p[2], 255});
+    }
+  }
+  picture = read;
+  return true;
+}
+
 std::string keepPicture(const Picture& picture, const std::string& name) {
   const std::string path = picturePath(name) + "-actual.png";
   return writePicturePng(picture, path) ? path : "(not written: " + path + ")";

@@ -50,5 +50,7 @@ std::string pictureFolder();
 
 // Writes the picture as an 8-bit RGB PNG file; false on failure.
 bool writePicturePng(const Picture& picture, const std::string& path);
+// Reads a PNG file of any format as RGB (alpha dropped); false when it cannot be read.
+bool readPicturePng(const std::string& path, Picture& picture);
 
 }  // namespace testsupport
