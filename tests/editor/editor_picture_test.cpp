@@ -24,7 +24,7 @@ namespace {
 const char kAnchor = 0;
 
 // Fonts differ a little between machines; layout and colours may not.
-constexpr int kTolerance = 48;
+constexpr int kTolerance = 16;
 
 class EditorPictureTest : public testsupport::HeadlessTest {};
 
