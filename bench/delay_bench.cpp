@@ -80,7 +80,7 @@ void processEffect(benchmark::State& state) {
 
 // Prints the usual console output, then the ratio table.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+ public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
@@ -113,7 +113,7 @@ public:
     }
   }
 
-private:
+ private:
   std::map<std::string, double> nsPerFrame;
 };
 

@@ -19,7 +19,9 @@ constexpr float kInchesPerUnit = 135.1181f;
 // Every callback writes into a buffer of the toolkit's text size.
 constexpr std::size_t kTextSize = QGUI::kTextBufferSize;
 
-std::int32_t maxDelay() { return gMaxDelaySamples.load(std::memory_order_relaxed); }
+std::int32_t maxDelay() {
+  return gMaxDelaySamples.load(std::memory_order_relaxed);
+}
 
 // The numbers shown are formed in double precision from the single-precision value and constant.
 double times(float value, float constant) {

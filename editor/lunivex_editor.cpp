@@ -75,13 +75,13 @@ bool LunivexEditor::open(void* ptr) {
   editorThread.store(std::this_thread::get_id());
   pendingChanges.store(0);  // everything below reads the current values
 
-  auto* newFrame = new CFrame(CRectangle(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()),
-                              ptr, this);
+  auto* newFrame =
+      new CFrame(CRectangle(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()), ptr, this);
   auto* knobStrip = new CBitmap(kKnobResource);
 
   auto addKnob = [&](const CRectangle& where, std::int32_t tag, VstInt32 index) {
-    auto* knob = new CAnimKnob(where, this, tag, kKnobFrames, kKnobFrameHeight, knobStrip,
-                               CPosition(0, 0));
+    auto* knob =
+        new CAnimKnob(where, this, tag, kKnobFrames, kKnobFrameHeight, knobStrip, CPosition(0, 0));
     knob->setValue(parameter(index));
     newFrame->addChild(knob);
     return knob;
@@ -153,8 +153,9 @@ bool LunivexEditor::onEditorThread() const {
 
 void LunivexEditor::parameterChanged(VstInt32 index, float) {
   if (!onEditorThread()) {
-    const std::uint32_t bit =
-        index == 0 ? kPendingParameter0 : index == 1 ? kPendingParameter1 : kPendingRate;
+    const std::uint32_t bit = index == 0   ? kPendingParameter0
+                              : index == 1 ? kPendingParameter1
+                                           : kPendingRate;
     pendingChanges.fetch_or(bit, std::memory_order_relaxed);
     return;
   }
@@ -197,7 +198,8 @@ void LunivexEditor::updateReadout() {
   const float shift = right > left ? right - left : left - right;
   const std::int32_t leftSamples = delayInSamples(left);
   const std::int32_t rightSamples = delayInSamples(right);
-  shiftSamples = rightSamples > leftSamples ? rightSamples - leftSamples : leftSamples - rightSamples;
+  shiftSamples =
+      rightSamples > leftSamples ? rightSamples - leftSamples : leftSamples - rightSamples;
   channelShiftLine->setValue(shift);
   channelShiftLine->setDirty(true);
   distanceLine->setValue(shift);

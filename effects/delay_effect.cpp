@@ -170,7 +170,9 @@ bool DelayEffect::getProductString(char* text) {
   return true;
 }
 
-VstInt32 DelayEffect::getVendorVersion() { return kVendorVersion; }
+VstInt32 DelayEffect::getVendorVersion() {
+  return kVendorVersion;
+}
 
 VstIntPtr DelayEffect::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* /*ptrArg*/,
                                       float floatArg) {
@@ -178,7 +180,9 @@ VstIntPtr DelayEffect::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* /*pt
   return editor->onWheel(floatArg) ? 1 : 0;
 }
 
-VstPlugCategory DelayEffect::getPlugCategory() { return kPlugCategSpacializer; }
+VstPlugCategory DelayEffect::getPlugCategory() {
+  return kPlugCategSpacializer;
+}
 
 void DelayEffect::notifyEditor(VstInt32 index, float value) {
   if (delayEditor) delayEditor->parameterChanged(index, value);

@@ -19,7 +19,7 @@
 class LunivexEditor;
 
 class DelayEffect : public AudioEffectX {
-public:
+ public:
   static constexpr VstInt32 kNumPrograms = 16;
   static constexpr VstInt32 kNumParams = 2;
   static constexpr VstInt32 kVendorVersion = 2000;
@@ -70,7 +70,7 @@ public:
   // The bank entry `program`, 0..15.
   const DelayProgram& programAt(VstInt32 program) const { return programs[program]; }
 
-protected:
+ protected:
   // uniqueID: the library's identifier; name: its effect and product string (static storage).
   DelayEffect(audioMasterCallback audioMaster, VstInt32 uniqueID, const char* name);
 
@@ -79,7 +79,7 @@ protected:
   template <class Route, class Sample>
   void processLines(Sample** inputs, Sample** outputs, VstInt32 sampleFrames);
 
-private:
+ private:
   // Replaces both lines by silent ones of n samples (the new gMaxDelaySamples); positions
   // restart at 0 and the delays are published again for the new length.
   void resetLines(VstInt32 n);
@@ -89,14 +89,14 @@ private:
   void notifyEditor(VstInt32 index, float value);
 
   const char* effectName;
-  LunivexEditor* delayEditor = nullptr;  // the editor, owned through AudioEffect::editor
-  std::unique_ptr<DelayProgram[]> programs;  // kNumPrograms entries
-  std::atomic<float> delayLeft{0.0f};        // parameter 0, 0..1
-  std::atomic<float> delayRight{0.0f};       // parameter 1, 0..1
+  LunivexEditor* delayEditor = nullptr;       // the editor, owned through AudioEffect::editor
+  std::unique_ptr<DelayProgram[]> programs;   // kNumPrograms entries
+  std::atomic<float> delayLeft{0.0f};         // parameter 0, 0..1
+  std::atomic<float> delayRight{0.0f};        // parameter 1, 0..1
   std::atomic<VstInt32> delayFramesLeft{0};   // delaySamples(delayLeft, lineLen)
   std::atomic<VstInt32> delayFramesRight{0};  // delaySamples(delayRight, lineLen)
-  std::unique_ptr<double[]> lineLeft;        // feeds output 1; lineLen samples
-  std::unique_ptr<double[]> lineRight;       // feeds output 2; lineLen samples
+  std::unique_ptr<double[]> lineLeft;         // feeds output 1; lineLen samples
+  std::unique_ptr<double[]> lineRight;        // feeds output 2; lineLen samples
   VstInt32 lineLen = 0;
   // Both lines are written in step, so one write position serves both; 0..lineLen-1.
   std::atomic<VstInt32> writePos{0};

@@ -12,7 +12,8 @@ struct SplitInput {
 
 }  // namespace
 
-Dravimo::Dravimo(audioMasterCallback audioMaster) : DelayEffect(audioMaster, kUniqueID, "Dravimo") {}
+Dravimo::Dravimo(audioMasterCallback audioMaster)
+    : DelayEffect(audioMaster, kUniqueID, "Dravimo") {}
 
 void Dravimo::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
   processLines<SplitInput>(inputs, outputs, sampleFrames);

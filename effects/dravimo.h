@@ -5,7 +5,7 @@
 #include "effects/delay_effect.h"
 
 class Dravimo : public DelayEffect {
-public:
+ public:
   static constexpr VstInt32 kUniqueID = static_cast<VstInt32>(0xFF222001u);
 
   // audioMaster: the host's callback, may be null.

@@ -12,7 +12,8 @@ struct PerChannelInput {
 
 }  // namespace
 
-Lunivex::Lunivex(audioMasterCallback audioMaster) : DelayEffect(audioMaster, kUniqueID, "Lunivex") {}
+Lunivex::Lunivex(audioMasterCallback audioMaster)
+    : DelayEffect(audioMaster, kUniqueID, "Lunivex") {}
 
 void Lunivex::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
   processLines<PerChannelInput>(inputs, outputs, sampleFrames);

@@ -4,7 +4,7 @@
 #include "effects/delay_effect.h"
 
 class Lunivex : public DelayEffect {
-public:
+ public:
   static constexpr VstInt32 kUniqueID = static_cast<VstInt32>(0xFF222002u);
 
   // audioMaster: the host's callback, may be null.

@@ -1,4 +1,6 @@
 // The factory of the QLN_Lunivex library.
 #include "effects/lunivex.h"
 
-AudioEffect* createEffect(audioMasterCallback audioMaster) { return new Lunivex(audioMaster); }
+AudioEffect* createEffect(audioMasterCallback audioMaster) {
+  return new Lunivex(audioMaster);
+}

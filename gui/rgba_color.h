@@ -8,12 +8,12 @@
 namespace QGUI {
 
 struct CRgbaColor {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    std::uint8_t alpha = 255;
+  std::uint8_t red = 0;
+  std::uint8_t green = 0;
+  std::uint8_t blue = 0;
+  std::uint8_t alpha = 255;
 
-    friend constexpr bool operator==(const CRgbaColor&, const CRgbaColor&) = default;
+  friend constexpr bool operator==(const CRgbaColor&, const CRgbaColor&) = default;
 };
 
 static_assert(sizeof(CRgbaColor) == 4, "a colour is four bytes: red, green, blue, alpha");

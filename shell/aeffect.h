@@ -314,12 +314,12 @@ constexpr VstInt32 kVstVersion = 2400;
 // strings; the three parameter texts are 8 characters plus the terminator. shell/text_copy.h
 // turns these into bounded copies.
 enum VstStringConstants : VstInt32 {
-  kVstMaxProgNameLen = 24,     // effGetProgramName, effSetProgramName, effGetProgramNameIndexed
-  kVstMaxParamStrLen = 8,      // effGetParamLabel, effGetParamDisplay, effGetParamName (chars)
-  kVstMaxVendorStrLen = 64,    // effGetVendorString, audioMasterGetVendorString
-  kVstMaxProductStrLen = 64,   // effGetProductString, audioMasterGetProductString
-  kVstMaxEffectNameLen = 32,   // effGetEffectName
-  kVstMaxNameLen = 64,         // names in speaker and parameter property records
+  kVstMaxProgNameLen = 24,    // effGetProgramName, effSetProgramName, effGetProgramNameIndexed
+  kVstMaxParamStrLen = 8,     // effGetParamLabel, effGetParamDisplay, effGetParamName (chars)
+  kVstMaxVendorStrLen = 64,   // effGetVendorString, audioMasterGetVendorString
+  kVstMaxProductStrLen = 64,  // effGetProductString, audioMasterGetProductString
+  kVstMaxEffectNameLen = 32,  // effGetEffectName
+  kVstMaxNameLen = 64,        // names in speaker and parameter property records
   kVstMaxLabelLen = 64,
   kVstMaxShortLabelLen = 8,
   kVstMaxCategLabelLen = 24,

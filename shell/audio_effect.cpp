@@ -138,8 +138,7 @@ void formatInteger(VstInt32 value, char* out) {
 
 }  // namespace
 
-AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms,
-                         VstInt32 numParams)
+AudioEffect::AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams)
     : audioMaster(audioMaster),
       editor(nullptr),
       sampleRate(44100.0f),
@@ -243,44 +242,86 @@ void AudioEffect::close() {}
 void AudioEffect::suspend() {}
 void AudioEffect::resume() {}
 
-void AudioEffect::setSampleRate(float rate) { sampleRate = rate; }
-void AudioEffect::setBlockSize(VstInt32 size) { blockSize = size; }
+void AudioEffect::setSampleRate(float rate) {
+  sampleRate = rate;
+}
+void AudioEffect::setBlockSize(VstInt32 size) {
+  blockSize = size;
+}
 
 void AudioEffect::processDoubleReplacing(double**, double**, VstInt32) {}
 
 void AudioEffect::setParameter(VstInt32, float) {}
-float AudioEffect::getParameter(VstInt32) { return 0.0f; }
+float AudioEffect::getParameter(VstInt32) {
+  return 0.0f;
+}
 
 void AudioEffect::setParameterAndAutomate(VstInt32 index, float value) {
   setParameter(index, value);
   if (audioMaster != nullptr) audioMaster(&cEffect, audioMasterAutomate, index, 0, nullptr, value);
 }
 
-VstInt32 AudioEffect::getProgram() { return curProgram; }
-void AudioEffect::setProgram(VstInt32 program) { curProgram = program; }
+VstInt32 AudioEffect::getProgram() {
+  return curProgram;
+}
+void AudioEffect::setProgram(VstInt32 program) {
+  curProgram = program;
+}
 void AudioEffect::setProgramName(char*) {}
-void AudioEffect::getProgramName(char* name) { textCopy(name, "", 0); }
-void AudioEffect::getParamLabel(VstInt32, char* label) { textCopy(label, "", 0); }
-void AudioEffect::getParamDisplay(VstInt32, char* text) { textCopy(text, "", 0); }
-void AudioEffect::getParamName(VstInt32, char* text) { textCopy(text, "", 0); }
+void AudioEffect::getProgramName(char* name) {
+  textCopy(name, "", 0);
+}
+void AudioEffect::getParamLabel(VstInt32, char* label) {
+  textCopy(label, "", 0);
+}
+void AudioEffect::getParamDisplay(VstInt32, char* text) {
+  textCopy(text, "", 0);
+}
+void AudioEffect::getParamName(VstInt32, char* text) {
+  textCopy(text, "", 0);
+}
 
-VstInt32 AudioEffect::getChunk(void**, bool) { return 0; }
-VstInt32 AudioEffect::setChunk(void*, VstInt32, bool) { return 0; }
+VstInt32 AudioEffect::getChunk(void**, bool) {
+  return 0;
+}
+VstInt32 AudioEffect::setChunk(void*, VstInt32, bool) {
+  return 0;
+}
 
-void AudioEffect::setUniqueId(VstInt32 uniqueID) { cEffect.uniqueID = uniqueID; }
-void AudioEffect::setNumInputs(VstInt32 inputs) { cEffect.numInputs = inputs; }
-void AudioEffect::setNumOutputs(VstInt32 outputs) { cEffect.numOutputs = outputs; }
-void AudioEffect::setCanReplacing(bool state) { setFlag(effFlagsCanReplacing, state); }
+void AudioEffect::setUniqueId(VstInt32 uniqueID) {
+  cEffect.uniqueID = uniqueID;
+}
+void AudioEffect::setNumInputs(VstInt32 inputs) {
+  cEffect.numInputs = inputs;
+}
+void AudioEffect::setNumOutputs(VstInt32 outputs) {
+  cEffect.numOutputs = outputs;
+}
+void AudioEffect::setCanReplacing(bool state) {
+  setFlag(effFlagsCanReplacing, state);
+}
 void AudioEffect::setCanDoubleReplacing(bool state) {
   setFlag(effFlagsCanDoubleReplacing, state);
 }
-void AudioEffect::setProgramChunks(bool state) { setFlag(effFlagsProgramChunks, state); }
-void AudioEffect::setInitialDelay(VstInt32 delay) { cEffect.initialDelay = delay; }
+void AudioEffect::setProgramChunks(bool state) {
+  setFlag(effFlagsProgramChunks, state);
+}
+void AudioEffect::setInitialDelay(VstInt32 delay) {
+  cEffect.initialDelay = delay;
+}
 
-AEffEditor* AudioEffect::getEditor() { return editor; }
-AEffect* AudioEffect::getEffectRecord() { return &cEffect; }
-float AudioEffect::getSampleRate() { return sampleRate; }
-VstInt32 AudioEffect::getBlockSize() { return blockSize; }
+AEffEditor* AudioEffect::getEditor() {
+  return editor;
+}
+AEffect* AudioEffect::getEffectRecord() {
+  return &cEffect;
+}
+float AudioEffect::getSampleRate() {
+  return sampleRate;
+}
+VstInt32 AudioEffect::getBlockSize() {
+  return blockSize;
+}
 
 VstInt32 AudioEffect::hostGetVersion() {
   if (audioMaster == nullptr) return 1;
@@ -338,13 +379,25 @@ void AudioEffect::intToText(VstInt32 value, char* text, VstInt32 maxLen) {
 
 void AudioEffect::process(float**, float**, VstInt32) {}
 
-float AudioEffect::spareFloatQuery() { return 0.0f; }
+float AudioEffect::spareFloatQuery() {
+  return 0.0f;
+}
 
-void AudioEffect::setHasVu(bool state) { setFlag(effFlagsHasVu, state); }
-void AudioEffect::setHasClip(bool state) { setFlag(effFlagsHasClip, state); }
-void AudioEffect::setCanMono(bool state) { setFlag(effFlagsCanMono, state); }
-void AudioEffect::setRealtimeQualities(VstInt32 qualities) { cEffect.realQualities = qualities; }
-void AudioEffect::setOfflineQualities(VstInt32 qualities) { cEffect.offQualities = qualities; }
+void AudioEffect::setHasVu(bool state) {
+  setFlag(effFlagsHasVu, state);
+}
+void AudioEffect::setHasClip(bool state) {
+  setFlag(effFlagsHasClip, state);
+}
+void AudioEffect::setCanMono(bool state) {
+  setFlag(effFlagsCanMono, state);
+}
+void AudioEffect::setRealtimeQualities(VstInt32 qualities) {
+  cEffect.realQualities = qualities;
+}
+void AudioEffect::setOfflineQualities(VstInt32 qualities) {
+  cEffect.offQualities = qualities;
+}
 
 bool AudioEffect::isInputConnected(VstInt32 input) {
   if (audioMaster == nullptr) return true;

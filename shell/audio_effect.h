@@ -8,7 +8,7 @@
 class AEffEditor;
 
 class AudioEffect {
-public:
+ public:
   // audioMaster: the host's callback, may be null (every host call is then skipped).
   // numPrograms, numParams: the counts put into the record.
   AudioEffect(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
@@ -27,7 +27,7 @@ public:
   virtual void suspend();
   virtual void resume();
 
-  virtual void setSampleRate(float sampleRate);  // Hz
+  virtual void setSampleRate(float sampleRate);   // Hz
   virtual void setBlockSize(VstInt32 blockSize);  // sample frames
 
   // Audio thread. Every effect provides the single-precision replacing process.
@@ -103,7 +103,7 @@ public:
   // effFlagsHasEditor in step with it.
   void setEditor(AEffEditor* editor);
 
-protected:
+ protected:
   // Sets or clears one effFlags* bit of the record.
   void setFlag(VstInt32 flag, bool state);
 

@@ -20,9 +20,8 @@ constexpr std::size_t kArrangementHeader = offsetof(VstSpeakerArrangement, speak
 // array; its address is computed from the block rather than by indexing that array.
 VstSpeakerProperties* speakerAt(VstSpeakerArrangement* arrangement, VstInt32 i) {
   auto* base = reinterpret_cast<unsigned char*>(arrangement) + kArrangementHeader;
-  return reinterpret_cast<VstSpeakerProperties*>(base +
-                                                 static_cast<std::size_t>(i) *
-                                                     sizeof(VstSpeakerProperties));
+  return reinterpret_cast<VstSpeakerProperties*>(base + static_cast<std::size_t>(i) *
+                                                            sizeof(VstSpeakerProperties));
 }
 
 }  // namespace
@@ -111,8 +110,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     case effEditKeyUp: {
       if (editor == nullptr) return 0;
       VstKeyCode key = makeVstKeyCode(index, value, opt);
-      const bool handled =
-          opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
+      const bool handled = opcode == effEditKeyDown ? editor->onKeyDown(key) : editor->onKeyUp(key);
       return handled ? 1 : 0;
     }
     case effSetEditKnobMode:
@@ -168,9 +166,15 @@ void AudioEffectX::resume() {
     hostWantEvents(1);
 }
 
-bool AudioEffectX::canBeAutomated(VstInt32) { return true; }
-bool AudioEffectX::string2Parameter(VstInt32, char*) { return false; }
-bool AudioEffectX::getParameterProperties(VstInt32, VstParameterProperties*) { return false; }
+bool AudioEffectX::canBeAutomated(VstInt32) {
+  return true;
+}
+bool AudioEffectX::string2Parameter(VstInt32, char*) {
+  return false;
+}
+bool AudioEffectX::getParameterProperties(VstInt32, VstParameterProperties*) {
+  return false;
+}
 
 bool AudioEffectX::hostBeginEdit(VstInt32 index) {
   if (audioMaster == nullptr) return false;
@@ -182,11 +186,21 @@ bool AudioEffectX::hostEndEdit(VstInt32 index) {
   return audioMaster(&cEffect, audioMasterEndEdit, index, 0, nullptr, 0.0f) != 0;
 }
 
-bool AudioEffectX::getProgramNameIndexed(VstInt32, VstInt32, char*) { return false; }
-bool AudioEffectX::beginSetProgram() { return false; }
-bool AudioEffectX::endSetProgram() { return false; }
-VstInt32 AudioEffectX::beginLoadBank(VstPatchChunkInfo*) { return 0; }
-VstInt32 AudioEffectX::beginLoadProgram(VstPatchChunkInfo*) { return 0; }
+bool AudioEffectX::getProgramNameIndexed(VstInt32, VstInt32, char*) {
+  return false;
+}
+bool AudioEffectX::beginSetProgram() {
+  return false;
+}
+bool AudioEffectX::endSetProgram() {
+  return false;
+}
+VstInt32 AudioEffectX::beginLoadBank(VstPatchChunkInfo*) {
+  return 0;
+}
+VstInt32 AudioEffectX::beginLoadProgram(VstPatchChunkInfo*) {
+  return 0;
+}
 
 bool AudioEffectX::hostIOChanged() {
   if (audioMaster == nullptr) return false;
@@ -222,8 +236,12 @@ VstInt32 AudioEffectX::hostGetOutputLatency() {
       audioMaster(&cEffect, audioMasterGetOutputLatency, 0, 0, nullptr, 0.0f));
 }
 
-bool AudioEffectX::getInputProperties(VstInt32, VstPinProperties*) { return false; }
-bool AudioEffectX::getOutputProperties(VstInt32, VstPinProperties*) { return false; }
+bool AudioEffectX::getInputProperties(VstInt32, VstPinProperties*) {
+  return false;
+}
+bool AudioEffectX::getOutputProperties(VstInt32, VstPinProperties*) {
+  return false;
+}
 bool AudioEffectX::setSpeakerArrangement(VstSpeakerArrangement*, VstSpeakerArrangement*) {
   return false;
 }
@@ -235,11 +253,21 @@ bool AudioEffectX::getSpeakerArrangement(VstSpeakerArrangement** pluginInput,
   return false;
 }
 
-bool AudioEffectX::setBypass(bool) { return false; }
-bool AudioEffectX::setPanLaw(VstInt32, float) { return false; }
-bool AudioEffectX::setProcessPrecision(VstInt32) { return false; }
-VstInt32 AudioEffectX::getNumMidiInputChannels() { return 0; }
-VstInt32 AudioEffectX::getNumMidiOutputChannels() { return 0; }
+bool AudioEffectX::setBypass(bool) {
+  return false;
+}
+bool AudioEffectX::setPanLaw(VstInt32, float) {
+  return false;
+}
+bool AudioEffectX::setProcessPrecision(VstInt32) {
+  return false;
+}
+VstInt32 AudioEffectX::getNumMidiInputChannels() {
+  return 0;
+}
+VstInt32 AudioEffectX::getNumMidiOutputChannels() {
+  return 0;
+}
 
 VstTimeInfo* AudioEffectX::hostGetTime(VstInt32 filter) {
   if (audioMaster == nullptr) return nullptr;
@@ -259,11 +287,21 @@ VstInt32 AudioEffectX::hostGetAutomationState() {
       audioMaster(&cEffect, audioMasterGetAutomationState, 0, 0, nullptr, 0.0f));
 }
 
-VstInt32 AudioEffectX::processEvents(VstEvents*) { return 0; }
-VstInt32 AudioEffectX::startProcess() { return 0; }
-VstInt32 AudioEffectX::stopProcess() { return 0; }
-bool AudioEffectX::processVarIo(VstVariableIo*) { return false; }
-VstInt32 AudioEffectX::setTotalSampleToProcess(VstInt32 value) { return value; }
+VstInt32 AudioEffectX::processEvents(VstEvents*) {
+  return 0;
+}
+VstInt32 AudioEffectX::startProcess() {
+  return 0;
+}
+VstInt32 AudioEffectX::stopProcess() {
+  return 0;
+}
+bool AudioEffectX::processVarIo(VstVariableIo*) {
+  return false;
+}
+VstInt32 AudioEffectX::setTotalSampleToProcess(VstInt32 value) {
+  return value;
+}
 
 bool AudioEffectX::hostGetVendorString(char* text) {
   if (audioMaster == nullptr) return false;
@@ -295,13 +333,18 @@ bool AudioEffectX::hostCanDo(const char* text) {
 
 VstInt32 AudioEffectX::hostGetLanguage() {
   if (audioMaster == nullptr) return 0;
-  return static_cast<VstInt32>(
-      audioMaster(&cEffect, audioMasterGetLanguage, 0, 0, nullptr, 0.0f));
+  return static_cast<VstInt32>(audioMaster(&cEffect, audioMasterGetLanguage, 0, 0, nullptr, 0.0f));
 }
 
-void AudioEffectX::setIsSynth(bool state) { setFlag(effFlagsIsSynth, state); }
-void AudioEffectX::setNoSoundInStop(bool state) { setFlag(effFlagsNoSoundInStop, state); }
-VstInt32 AudioEffectX::getTailSize() { return 0; }
+void AudioEffectX::setIsSynth(bool state) {
+  setFlag(effFlagsIsSynth, state);
+}
+void AudioEffectX::setNoSoundInStop(bool state) {
+  setFlag(effFlagsNoSoundInStop, state);
+}
+VstInt32 AudioEffectX::getTailSize() {
+  return 0;
+}
 
 char* AudioEffectX::hostGetDirectory() {
   if (audioMaster == nullptr) return nullptr;
@@ -309,23 +352,47 @@ char* AudioEffectX::hostGetDirectory() {
       audioMaster(&cEffect, audioMasterGetDirectory, 0, 0, nullptr, 0.0f));
 }
 
-bool AudioEffectX::getEffectName(char*) { return false; }
-bool AudioEffectX::getVendorString(char*) { return false; }
-bool AudioEffectX::getProductString(char*) { return false; }
-VstInt32 AudioEffectX::getVendorVersion() { return 0; }
-VstIntPtr AudioEffectX::vendorSpecific(VstInt32, VstIntPtr, void*, float) { return 0; }
-VstInt32 AudioEffectX::canDo(const char*) { return 0; }
-VstInt32 AudioEffectX::getVstVersion() { return kVstVersion; }
+bool AudioEffectX::getEffectName(char*) {
+  return false;
+}
+bool AudioEffectX::getVendorString(char*) {
+  return false;
+}
+bool AudioEffectX::getProductString(char*) {
+  return false;
+}
+VstInt32 AudioEffectX::getVendorVersion() {
+  return 0;
+}
+VstIntPtr AudioEffectX::vendorSpecific(VstInt32, VstIntPtr, void*, float) {
+  return 0;
+}
+VstInt32 AudioEffectX::canDo(const char*) {
+  return 0;
+}
+VstInt32 AudioEffectX::getVstVersion() {
+  return kVstVersion;
+}
 
 VstPlugCategory AudioEffectX::getPlugCategory() {
   return (cEffect.flags & effFlagsIsSynth) != 0 ? kPlugCategSynth : kPlugCategUnknown;
 }
 
-VstInt32 AudioEffectX::getMidiProgramName(VstInt32, VstMidiProgramName*) { return 0; }
-VstInt32 AudioEffectX::getCurrentMidiProgram(VstInt32, VstMidiProgramName*) { return -1; }
-VstInt32 AudioEffectX::getMidiProgramCategory(VstInt32, VstMidiProgramCategory*) { return 0; }
-bool AudioEffectX::hasMidiProgramsChanged(VstInt32) { return false; }
-bool AudioEffectX::getMidiKeyName(VstInt32, MidiKeyName*) { return false; }
+VstInt32 AudioEffectX::getMidiProgramName(VstInt32, VstMidiProgramName*) {
+  return 0;
+}
+VstInt32 AudioEffectX::getCurrentMidiProgram(VstInt32, VstMidiProgramName*) {
+  return -1;
+}
+VstInt32 AudioEffectX::getMidiProgramCategory(VstInt32, VstMidiProgramCategory*) {
+  return 0;
+}
+bool AudioEffectX::hasMidiProgramsChanged(VstInt32) {
+  return false;
+}
+bool AudioEffectX::getMidiKeyName(VstInt32, MidiKeyName*) {
+  return false;
+}
 
 bool AudioEffectX::hostUpdateDisplay() {
   if (audioMaster == nullptr) return false;
@@ -347,10 +414,11 @@ bool AudioEffectX::hostCloseFileSelector(VstFileSelect* ptr) {
   return audioMaster(&cEffect, audioMasterCloseFileSelector, 0, 0, ptr, 0.0f) != 0;
 }
 
-VstInt32 AudioEffectX::shellGetNextPlugin(char*) { return 0; }
+VstInt32 AudioEffectX::shellGetNextPlugin(char*) {
+  return 0;
+}
 
-bool AudioEffectX::allocateArrangement(VstSpeakerArrangement** arrangement,
-                                       VstInt32 numChannels) {
+bool AudioEffectX::allocateArrangement(VstSpeakerArrangement** arrangement, VstInt32 numChannels) {
   if (arrangement == nullptr || numChannels < 0) return false;
   // 32-bit builds: a count near INT32_MAX does not fit in memory; refuse instead of wrapping.
   if (static_cast<std::uint64_t>(numChannels) >
@@ -402,8 +470,8 @@ bool AudioEffectX::matchArrangement(VstSpeakerArrangement** to, VstSpeakerArrang
 
 bool AudioEffectX::hostOfflineRead(VstOfflineTask* offline, VstInt32 option, bool readSource) {
   if (audioMaster == nullptr) return false;
-  return audioMaster(&cEffect, audioMasterOfflineRead, readSource ? 1 : 0, option, offline,
-                     0.0f) != 0;
+  return audioMaster(&cEffect, audioMasterOfflineRead, readSource ? 1 : 0, option, offline, 0.0f) !=
+         0;
 }
 
 bool AudioEffectX::hostOfflineWrite(VstOfflineTask* offline, VstInt32 option) {
@@ -428,12 +496,22 @@ bool AudioEffectX::hostOfflineGetCurrentMetaPass() {
   return audioMaster(&cEffect, audioMasterOfflineGetCurrentMetaPass, 0, 0, nullptr, 0.0f) != 0;
 }
 
-bool AudioEffectX::offlineNotify(VstAudioFile*, VstInt32, bool) { return false; }
-bool AudioEffectX::offlinePrepare(VstOfflineTask*, VstInt32) { return false; }
-bool AudioEffectX::offlineRun(VstOfflineTask*, VstInt32) { return false; }
+bool AudioEffectX::offlineNotify(VstAudioFile*, VstInt32, bool) {
+  return false;
+}
+bool AudioEffectX::offlinePrepare(VstOfflineTask*, VstInt32) {
+  return false;
+}
+bool AudioEffectX::offlineRun(VstOfflineTask*, VstInt32) {
+  return false;
+}
 
-VstInt32 AudioEffectX::spareQuery1() { return 0; }
-VstInt32 AudioEffectX::spareQuery2() { return 0; }
+VstInt32 AudioEffectX::spareQuery1() {
+  return 0;
+}
+VstInt32 AudioEffectX::spareQuery2() {
+  return 0;
+}
 
 VstInt32 AudioEffectX::hostWantEvents(VstInt32 filter) {
   if (audioMaster == nullptr) return 0;
@@ -458,8 +536,12 @@ VstInt32 AudioEffectX::hostGetParameterQuantization() {
       audioMaster(&cEffect, audioMasterGetParameterQuantization, 0, 0, nullptr, 0.0f));
 }
 
-VstInt32 AudioEffectX::spareQuery3() { return 1; }
-VstInt32 AudioEffectX::spareQuery4(VstInt32) { return 0; }
+VstInt32 AudioEffectX::spareQuery3() {
+  return 1;
+}
+VstInt32 AudioEffectX::spareQuery4(VstInt32) {
+  return 0;
+}
 
 bool AudioEffectX::hostNeedIdle() {
   if (audioMaster == nullptr) return false;
@@ -488,11 +570,19 @@ VstInt32 AudioEffectX::hostWillReplaceOrAccumulate() {
       audioMaster(&cEffect, audioMasterWillReplaceOrAccumulate, 0, 0, nullptr, 0.0f));
 }
 
-void AudioEffectX::setExtIsAsync(bool state) { setFlag(effFlagsExtIsAsync, state); }
-void AudioEffectX::setExtHasBuffer(bool state) { setFlag(effFlagsExtHasBuffer, state); }
+void AudioEffectX::setExtIsAsync(bool state) {
+  setFlag(effFlagsExtIsAsync, state);
+}
+void AudioEffectX::setExtHasBuffer(bool state) {
+  setFlag(effFlagsExtHasBuffer, state);
+}
 
-VstInt32 AudioEffectX::spareQuery5() { return 0; }
-VstInt32 AudioEffectX::spareQuery6() { return 0; }
+VstInt32 AudioEffectX::spareQuery5() {
+  return 0;
+}
+VstInt32 AudioEffectX::spareQuery6() {
+  return 0;
+}
 
 VstInt32 AudioEffectX::hostSetOutputSampleRate(float rate) {
   if (audioMaster == nullptr) return 0;
@@ -514,8 +604,7 @@ VstSpeakerArrangement* AudioEffectX::hostGetOutputSpeakerArrangement() {
 
 void* AudioEffectX::hostOpenWindow(VstWindow* window) {
   if (audioMaster == nullptr) return nullptr;
-  return reinterpret_cast<void*>(
-      audioMaster(&cEffect, audioMasterOpenWindow, 0, 0, window, 0.0f));
+  return reinterpret_cast<void*>(audioMaster(&cEffect, audioMasterOpenWindow, 0, 0, window, 0.0f));
 }
 
 bool AudioEffectX::hostCloseWindow(VstWindow* window) {
@@ -528,11 +617,21 @@ void AudioEffectX::setBlockSizeAndSampleRate(VstInt32 size, float rate) {
   sampleRate = rate;
 }
 
-VstInt32 AudioEffectX::spareQuery7(VstInt32) { return 0; }
-VstInt32 AudioEffectX::spareQuery8() { return 0; }
-VstInt32 AudioEffectX::spareQuery9(VstInt32, VstInt32) { return 0; }
-VstInt32 AudioEffectX::spareQuery10() { return 0; }
-VstInt32 AudioEffectX::spareQuery11() { return 0; }
+VstInt32 AudioEffectX::spareQuery7(VstInt32) {
+  return 0;
+}
+VstInt32 AudioEffectX::spareQuery8() {
+  return 0;
+}
+VstInt32 AudioEffectX::spareQuery9(VstInt32, VstInt32) {
+  return 0;
+}
+VstInt32 AudioEffectX::spareQuery10() {
+  return 0;
+}
+VstInt32 AudioEffectX::spareQuery11() {
+  return 0;
+}
 
 bool AudioEffectX::hostGetChunkFile(void* nativePath) {
   if (audioMaster == nullptr || nativePath == nullptr) return false;

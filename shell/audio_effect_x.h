@@ -13,7 +13,7 @@ struct VstWindow;
 VstKeyCode makeVstKeyCode(VstInt32 index, VstIntPtr value, float opt);
 
 class AudioEffectX : public AudioEffect {
-public:
+ public:
   AudioEffectX(audioMasterCallback audioMaster, VstInt32 numPrograms, VstInt32 numParams);
   ~AudioEffectX() override;
 

@@ -8,11 +8,11 @@
 #include "shell/aeffect.h"
 
 // Characters (without the terminator) that fit each request's buffer.
-inline constexpr std::size_t kParamTextChars = kVstMaxParamStrLen;             // 8
-inline constexpr std::size_t kProgramNameChars = kVstMaxProgNameLen - 1;       // 23
-inline constexpr std::size_t kEffectNameChars = kVstMaxEffectNameLen - 1;      // 31
-inline constexpr std::size_t kVendorStringChars = kVstMaxVendorStrLen - 1;     // 63
-inline constexpr std::size_t kProductStringChars = kVstMaxProductStrLen - 1;   // 63
+inline constexpr std::size_t kParamTextChars = kVstMaxParamStrLen;            // 8
+inline constexpr std::size_t kProgramNameChars = kVstMaxProgNameLen - 1;      // 23
+inline constexpr std::size_t kEffectNameChars = kVstMaxEffectNameLen - 1;     // 31
+inline constexpr std::size_t kVendorStringChars = kVstMaxVendorStrLen - 1;    // 63
+inline constexpr std::size_t kProductStringChars = kVstMaxProductStrLen - 1;  // 63
 
 // Copies at most maxLen characters of src into dst (maxLen + 1 bytes) and terminates it.
 // A null dst is ignored; a null src copies the empty text. Answers dst.
@@ -39,7 +39,9 @@ inline char* textAppend(char* dst, const char* src, std::size_t maxLen) {
 }
 
 // The request-specific forms.
-inline char* copyParamText(char* dst, const char* src) { return textCopy(dst, src, kParamTextChars); }
+inline char* copyParamText(char* dst, const char* src) {
+  return textCopy(dst, src, kParamTextChars);
+}
 inline char* copyProgramName(char* dst, const char* src) {
   return textCopy(dst, src, kProgramNameChars);
 }

@@ -29,12 +29,12 @@ Brush* createSolidBrush(CRgbaColor color);
 void deleteBrush(Brush* brush);
 
 struct FontSpec {
-    const char* faceName = "Arial";
-    std::int32_t height = 12;  // character height in pixels (not cell height)
-    std::int32_t weight = 400; // 400 normal, 700 bold
-    bool italic = false;
-    bool underline = false;
-    FontPitchFamily pitchFamily = FontPitchFamily::variableSwiss;
+  const char* faceName = "Arial";
+  std::int32_t height = 12;   // character height in pixels (not cell height)
+  std::int32_t weight = 400;  // 400 normal, 700 bold
+  bool italic = false;
+  bool underline = false;
+  FontPitchFamily pitchFamily = FontPitchFamily::variableSwiss;
 };
 // Matches the face on the system (a metric twin may stand in for Arial); null when none.
 Font* createFont(const FontSpec& spec);
@@ -54,9 +54,9 @@ Font* selectFont(Surface* surface, Font* font);
 // ---- Surface state ----------------------------------------------------------------------------
 
 enum class RasterMode : std::int32_t {
-    copy,    // the pen or brush replaces the pixel
-    merge,   // pixel | pen
-    notXor,  // ~(pixel ^ pen)
+  copy,    // the pen or brush replaces the pixel
+  merge,   // pixel | pen
+  notXor,  // ~(pixel ^ pen)
 };
 // Applies to lines and to the interiors of polygons, ellipses and pies; not to fillRectangle,
 // text or block copies.
@@ -112,9 +112,9 @@ std::int32_t textWidth(Surface* surface, const char* text);
 // ---- Block copies -----------------------------------------------------------------------------
 
 enum class RasterOp : std::int32_t {
-    copy,    // destination := source
-    invert,  // destination := destination ^ source
-    mask,    // destination := destination & source
+  copy,    // destination := source
+  invert,  // destination := destination ^ source
+  mask,    // destination := destination & source
 };
 // Copies the w x h block at (sx, sy) of src to (dx, dy) of dst, no scaling. Between a colour and
 // a 1-bit image (see createMaskImage): colour to 1-bit gives 1 where the source pixel equals

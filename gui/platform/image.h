@@ -30,10 +30,10 @@ bool imageSize(Image* image, std::int32_t& width, std::int32_t& height);
 // topRow + y * rowStep and holds width * 4 bytes. rowStep is negative when the platform keeps
 // images bottom-up. topRow is null for other images.
 struct ImagePixels {
-    std::uint8_t* topRow = nullptr;
-    std::ptrdiff_t rowStep = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
+  std::uint8_t* topRow = nullptr;
+  std::ptrdiff_t rowStep = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
 };
 ImagePixels imagePixels(Image* image);
 // Tells the back end that the caller has finished writing pixels through imagePixels.
@@ -42,8 +42,8 @@ void imagePixelsChanged(Image* image);
 // ---- Blending library -------------------------------------------------------------------------
 
 struct BlendParams {
-    std::uint8_t opacity = 255;  // constant alpha applied to the whole source
-    bool perPixelAlpha = true;   // the source pixels carry premultiplied alpha
+  std::uint8_t opacity = 255;  // constant alpha applied to the whole source
+  bool perPixelAlpha = true;   // the source pixels carry premultiplied alpha
 };
 // Blends the w x h block at (sx, sy) of src over (dx, dy) of dst, no scaling, within dst's clip:
 // dst = src * opacity / 255 + dst * (1 - srcAlpha * opacity / 255 / 255), with srcAlpha 255 when
@@ -69,11 +69,11 @@ TransparentBltFn findTransparentBlt(BlendLibrary* library);
 // The operating system's version record. platformId 1 is the consumer family of old, 2 the
 // NT family.
 struct OsVersion {
-    std::uint32_t size = 0;  // bytes of the record as the platform knows it, 0 when not filled
-    std::uint32_t majorVersion = 0;
-    std::uint32_t minorVersion = 0;
-    std::uint32_t buildNumber = 0;
-    std::uint32_t platformId = 0;
+  std::uint32_t size = 0;  // bytes of the record as the platform knows it, 0 when not filled
+  std::uint32_t majorVersion = 0;
+  std::uint32_t minorVersion = 0;
+  std::uint32_t buildNumber = 0;
+  std::uint32_t platformId = 0;
 };
 // Fills version; false when the platform cannot tell.
 bool queryOsVersion(OsVersion& version);

@@ -11,8 +11,8 @@ namespace QGUI::platform {
 
 // The bytes of a resource; they stay valid and unchanged while the module is loaded.
 struct ResourceBytes {
-    const std::uint8_t* data = nullptr;
-    std::uint32_t size = 0;
+  const std::uint8_t* data = nullptr;
+  std::uint32_t size = 0;
 };
 // Finds the resource of the named type (for example "PNG") with integer id (its low 16 bits)
 // in module. False when there is none or it cannot be loaded.

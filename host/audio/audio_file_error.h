@@ -17,7 +17,8 @@ class AudioFileError : public std::runtime_error {
     writeFailed,
   };
 
-  AudioFileError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+  AudioFileError(Kind kind, const std::string& message)
+      : std::runtime_error(message), kind_(kind) {}
   Kind kind() const { return kind_; }
 
  private:

@@ -15,6 +15,8 @@ std::unique_ptr<AudioWriter> createAudioWriter(const std::string& path, const Au
   return std::make_unique<SndfileWriter>(path, format);
 }
 
-std::string audioBackendName() { return sf_version_string(); }
+std::string audioBackendName() {
+  return sf_version_string();
+}
 
 }  // namespace plughost

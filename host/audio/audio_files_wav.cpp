@@ -13,6 +13,8 @@ std::unique_ptr<AudioWriter> createAudioWriter(const std::string& path, const Au
   return std::make_unique<WavWriter>(path, format);
 }
 
-std::string audioBackendName() { return "built-in WAV"; }
+std::string audioBackendName() {
+  return "built-in WAV";
+}
 
 }  // namespace plughost

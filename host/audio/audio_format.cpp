@@ -12,10 +12,14 @@ std::optional<SampleEncoding> parseSampleEncoding(std::string_view text) {
 
 std::string_view sampleEncodingName(SampleEncoding encoding) {
   switch (encoding) {
-    case SampleEncoding::pcm16: return "pcm16";
-    case SampleEncoding::pcm24: return "pcm24";
-    case SampleEncoding::float32: return "float";
-    case SampleEncoding::other: break;
+    case SampleEncoding::pcm16:
+      return "pcm16";
+    case SampleEncoding::pcm24:
+      return "pcm24";
+    case SampleEncoding::float32:
+      return "float";
+    case SampleEncoding::other:
+      break;
   }
   return "other";
 }

@@ -15,10 +15,14 @@ using Kind = AudioFileError::Kind;
 
 SampleEncoding encodingOf(int format) {
   switch (format & SF_FORMAT_SUBMASK) {
-    case SF_FORMAT_PCM_16: return SampleEncoding::pcm16;
-    case SF_FORMAT_PCM_24: return SampleEncoding::pcm24;
-    case SF_FORMAT_FLOAT: return SampleEncoding::float32;
-    default: return SampleEncoding::other;
+    case SF_FORMAT_PCM_16:
+      return SampleEncoding::pcm16;
+    case SF_FORMAT_PCM_24:
+      return SampleEncoding::pcm24;
+    case SF_FORMAT_FLOAT:
+      return SampleEncoding::float32;
+    default:
+      return SampleEncoding::other;
   }
 }
 
@@ -34,8 +38,8 @@ SndfileReader::SndfileReader(const std::string& path) {
   SF_INFO info{};
   file_ = sf_open(path.c_str(), SFM_READ, &info);
   if (!file_) {
-    throw AudioFileError(Kind::notAudio, path + " is not a readable audio file (" +
-                                             sf_strerror(nullptr) + ")");
+    throw AudioFileError(Kind::notAudio,
+                         path + " is not a readable audio file (" + sf_strerror(nullptr) + ")");
   }
   if (info.channels < 1 || info.samplerate < 1) {
     sf_close(file_);

@@ -17,10 +17,14 @@ int sndfileFormat(const AudioFormat& format) {
   const int container =
       format.nativeFormat != 0 ? (format.nativeFormat & SF_FORMAT_TYPEMASK) : SF_FORMAT_WAV;
   switch (format.encoding) {
-    case SampleEncoding::pcm16: return container | SF_FORMAT_PCM_16;
-    case SampleEncoding::pcm24: return container | SF_FORMAT_PCM_24;
-    case SampleEncoding::float32: return container | SF_FORMAT_FLOAT;
-    case SampleEncoding::other: break;
+    case SampleEncoding::pcm16:
+      return container | SF_FORMAT_PCM_16;
+    case SampleEncoding::pcm24:
+      return container | SF_FORMAT_PCM_24;
+    case SampleEncoding::float32:
+      return container | SF_FORMAT_FLOAT;
+    case SampleEncoding::other:
+      break;
   }
   return format.nativeFormat;
 }
@@ -33,9 +37,9 @@ SndfileWriter::SndfileWriter(const std::string& path, const AudioFormat& format)
   info.channels = format.channels;
   info.format = sndfileFormat(format);
   if (!sf_format_check(&info)) {
-    throw AudioFileError(Kind::unsupported,
-                         "the output format cannot hold " +
-                             std::string(sampleEncodingName(format.encoding)) + " samples");
+    throw AudioFileError(Kind::unsupported, "the output format cannot hold " +
+                                                std::string(sampleEncodingName(format.encoding)) +
+                                                " samples");
   }
   file_ = sf_open(path.c_str(), SFM_WRITE, &info);
   if (!file_) {

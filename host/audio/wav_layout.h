@@ -17,7 +17,9 @@ constexpr unsigned char kSubFormatTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00
                                               0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 constexpr std::uint32_t kMaxSampleRate = 10'000'000;
 
-inline bool hasId(const unsigned char* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+inline bool hasId(const unsigned char* p, const char* id) {
+  return std::memcmp(p, id, 4) == 0;
+}
 inline std::uint16_t getU16(const unsigned char* p) {
   return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
 }

@@ -118,10 +118,11 @@ void WavReader::parseHeader(const std::string& path) {
   } else if (formatTag == wav::kFormatFloat && bits == 32) {
     encoding = SampleEncoding::float32;
   } else {
-    throw AudioFileError(Kind::unsupported,
-                         path + ": unsupported sample format (tag " + std::to_string(formatTag) +
-                             ", " + std::to_string(bits) + " bits); 16/24-bit PCM and 32-bit "
-                             "float are supported");
+    throw AudioFileError(Kind::unsupported, path + ": unsupported sample format (tag " +
+                                                std::to_string(formatTag) + ", " +
+                                                std::to_string(bits) +
+                                                " bits); 16/24-bit PCM and 32-bit "
+                                                "float are supported");
   }
   bytesPerSample_ = bits / 8;
   if (blockAlign != channels * bytesPerSample_) {

@@ -23,9 +23,15 @@ constexpr std::uint32_t kFloatHeaderBytes = 58;
 WavWriter::WavWriter(const std::string& path, const AudioFormat& format)
     : path_(path), format_(format) {
   switch (format.encoding) {
-    case SampleEncoding::pcm16: bytesPerSample_ = 2; break;
-    case SampleEncoding::pcm24: bytesPerSample_ = 3; break;
-    case SampleEncoding::float32: bytesPerSample_ = 4; break;
+    case SampleEncoding::pcm16:
+      bytesPerSample_ = 2;
+      break;
+    case SampleEncoding::pcm24:
+      bytesPerSample_ = 3;
+      break;
+    case SampleEncoding::float32:
+      bytesPerSample_ = 4;
+      break;
     case SampleEncoding::other:
       throw AudioFileError(Kind::unsupported, "WAV output supports pcm16, pcm24 and float only");
   }
@@ -98,8 +104,8 @@ void WavWriter::write(const double* frames, std::size_t count) {
       break;
   }
   if (std::fwrite(raw_.data(), 1, raw_.size(), file_.get()) != raw_.size()) {
-    throw AudioFileError(Kind::writeFailed, "cannot write " + path_ + ": " +
-                                                std::generic_category().message(errno));
+    throw AudioFileError(Kind::writeFailed,
+                         "cannot write " + path_ + ": " + std::generic_category().message(errno));
   }
   dataBytes_ += bytes;
   frames_ += count;

@@ -32,6 +32,8 @@ struct ExitCodeInfo {
 
 std::span<const ExitCodeInfo> exitCodeTable();
 
-constexpr int toInt(ExitCode code) { return static_cast<int>(code); }
+constexpr int toInt(ExitCode code) {
+  return static_cast<int>(code);
+}
 
 }  // namespace plughost

@@ -86,8 +86,8 @@ VstIntPtr VSTCALLBACK Host::callback(AEffect* effect, VstInt32 opcode, VstInt32 
   return host->answer(effect, opcode, index, value, ptr, opt);
 }
 
-VstIntPtr Host::answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                       void* ptr, float opt) {
+VstIntPtr Host::answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                       float opt) {
   HostCall call;
   call.effect = effect;
   call.opcode = opcode;
@@ -105,12 +105,20 @@ VstIntPtr Host::compute(AEffect* effect, VstInt32 opcode, VstInt32 index, VstInt
                         void* ptr, float opt, std::string& text) {
   (void)opt;
   switch (opcode) {
-    case audioMasterVersion: return kVstVersion;
-    case audioMasterGetSampleRate: return static_cast<VstIntPtr>(std::lround(sampleRate_.load()));
-    case audioMasterGetBlockSize: return blockSize_.load();
-    case audioMasterGetVendorString: copyBounded(ptr, kVendor, kVstMaxVendorStrLen); return 1;
-    case audioMasterGetProductString: copyBounded(ptr, kProduct, kVstMaxProductStrLen); return 1;
-    case audioMasterGetVendorVersion: return kVendorVersion;
+    case audioMasterVersion:
+      return kVstVersion;
+    case audioMasterGetSampleRate:
+      return static_cast<VstIntPtr>(std::lround(sampleRate_.load()));
+    case audioMasterGetBlockSize:
+      return blockSize_.load();
+    case audioMasterGetVendorString:
+      copyBounded(ptr, kVendor, kVstMaxVendorStrLen);
+      return 1;
+    case audioMasterGetProductString:
+      copyBounded(ptr, kProduct, kVstMaxProductStrLen);
+      return 1;
+    case audioMasterGetVendorVersion:
+      return kVendorVersion;
     case audioMasterCanDo:
       text = boundedText(ptr, 256);
       return ptr ? canDoAnswer(text) : 0;
@@ -142,16 +150,24 @@ VstIntPtr Host::compute(AEffect* effect, VstInt32 opcode, VstInt32 index, VstInt
       }
       return 0;
     }
-    case audioMasterGetCurrentProcessLevel: return processLevel_.load();
-    case audioMasterGetAutomationState: return kVstAutomationOff;
-    case audioMasterGetLanguage: return 1;  // English
-    case audioMasterWillReplaceOrAccumulate: return 1;  // replacing
-    case audioMasterTempoAt: return 1200000;  // 120 beats per minute, times 10000
-    case audioMasterPinConnected: return index >= 0 && index < 2 ? 0 : 1;  // 0 means connected
+    case audioMasterGetCurrentProcessLevel:
+      return processLevel_.load();
+    case audioMasterGetAutomationState:
+      return kVstAutomationOff;
+    case audioMasterGetLanguage:
+      return 1;  // English
+    case audioMasterWillReplaceOrAccumulate:
+      return 1;  // replacing
+    case audioMasterTempoAt:
+      return 1200000;  // 120 beats per minute, times 10000
+    case audioMasterPinConnected:
+      return index >= 0 && index < 2 ? 0 : 1;  // 0 means connected
     case audioMasterBeginEdit:
     case audioMasterEndEdit:
-    case audioMasterUpdateDisplay: return 1;
-    default: return 0;  // automation, idle and everything this host does not offer
+    case audioMasterUpdateDisplay:
+      return 1;
+    default:
+      return 0;  // automation, idle and everything this host does not offer
   }
 }
 
@@ -227,6 +243,8 @@ void Host::detach(AEffect* effect) {
 
 Host::EntryScope::EntryScope(Host& host) : previous_(gEntryHost.exchange(&host)) {}
 
-Host::EntryScope::~EntryScope() { gEntryHost.store(previous_); }
+Host::EntryScope::~EntryScope() {
+  gEntryHost.store(previous_);
+}
 
 }  // namespace plughost

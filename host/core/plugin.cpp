@@ -41,8 +41,8 @@ Plugin::Plugin(const std::string& path, Host& host)
       throw HostError(ExitCode::entryReturnedNull, "the entry of " + path + " failed");
     }
   }
-  if (!effect_) throw HostError(ExitCode::entryReturnedNull, "the entry of " + path +
-                                                                 " returned no effect");
+  if (!effect_)
+    throw HostError(ExitCode::entryReturnedNull, "the entry of " + path + " returned no effect");
   checkRecord();
   const std::filesystem::path directory = std::filesystem::absolute(path).parent_path();
   host_.attach(effect_, directory.string());
@@ -70,8 +70,8 @@ void Plugin::checkRecord() {
   } else if (effect_->numInputs < 0 || effect_->numInputs > kMaxChannels ||
              effect_->numOutputs < 0 || effect_->numOutputs > kMaxChannels) {
     problem = "reports impossible channel counts";
-  } else if (effect_->numParams < 0 || effect_->numParams > kMaxCount ||
-             effect_->numPrograms < 0 || effect_->numPrograms > kMaxCount) {
+  } else if (effect_->numParams < 0 || effect_->numParams > kMaxCount || effect_->numPrograms < 0 ||
+             effect_->numPrograms > kMaxCount) {
     problem = "reports impossible parameter or program counts";
   }
   if (problem.empty()) return;
@@ -91,8 +91,7 @@ Plugin::~Plugin() {
   close();
 }
 
-VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                           float opt) {
+VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   if (closed_) return 0;
   if (opcode == effClose) {
     const VstIntPtr result = effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
@@ -103,7 +102,9 @@ VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, voi
   return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
-void Plugin::open() { dispatch(effOpen); }
+void Plugin::open() {
+  dispatch(effOpen);
+}
 
 void Plugin::setSampleRate(float hz) {
   host_.setSampleRate(hz);
@@ -131,12 +132,14 @@ void Plugin::stopProcess() {
 }
 
 VstIntPtr Plugin::setProcessPrecision(Precision precision) {
-  return dispatch(effSetProcessPrecision, 0,
-                  precision == Precision::double_ ? kVstProcessPrecision64
-                                                  : kVstProcessPrecision32);
+  return dispatch(
+      effSetProcessPrecision, 0,
+      precision == Precision::double_ ? kVstProcessPrecision64 : kVstProcessPrecision32);
 }
 
-void Plugin::close() { dispatch(effClose); }
+void Plugin::close() {
+  dispatch(effClose);
+}
 
 void Plugin::setParameter(VstInt32 index, float value) {
   if (!closed_) effect_->setParameter(effect_, index, value);
@@ -153,16 +156,28 @@ std::string Plugin::textRequest(VstInt32 opcode, VstInt32 index, VstIntPtr value
   return buffer.data();
 }
 
-std::string Plugin::parameterName(VstInt32 index) { return textRequest(effGetParamName, index); }
-std::string Plugin::parameterLabel(VstInt32 index) { return textRequest(effGetParamLabel, index); }
+std::string Plugin::parameterName(VstInt32 index) {
+  return textRequest(effGetParamName, index);
+}
+std::string Plugin::parameterLabel(VstInt32 index) {
+  return textRequest(effGetParamLabel, index);
+}
 std::string Plugin::parameterDisplay(VstInt32 index) {
   return textRequest(effGetParamDisplay, index);
 }
-bool Plugin::canBeAutomated(VstInt32 index) { return dispatch(effCanBeAutomated, index) != 0; }
+bool Plugin::canBeAutomated(VstInt32 index) {
+  return dispatch(effCanBeAutomated, index) != 0;
+}
 
-void Plugin::setProgram(VstInt32 program) { dispatch(effSetProgram, 0, program); }
-VstInt32 Plugin::program() { return static_cast<VstInt32>(dispatch(effGetProgram)); }
-std::string Plugin::programName() { return textRequest(effGetProgramName); }
+void Plugin::setProgram(VstInt32 program) {
+  dispatch(effSetProgram, 0, program);
+}
+VstInt32 Plugin::program() {
+  return static_cast<VstInt32>(dispatch(effGetProgram));
+}
+std::string Plugin::programName() {
+  return textRequest(effGetProgramName);
+}
 
 void Plugin::setProgramName(std::string_view name) {
   std::array<char, kVstMaxProgNameLen> buffer{};
@@ -178,13 +193,27 @@ std::optional<std::string> Plugin::programNameIndexed(VstInt32 index) {
   return std::string(buffer.data());
 }
 
-std::string Plugin::effectName() { return textRequest(effGetEffectName); }
-std::string Plugin::vendorString() { return textRequest(effGetVendorString); }
-std::string Plugin::productString() { return textRequest(effGetProductString); }
-VstInt32 Plugin::vendorVersion() { return static_cast<VstInt32>(dispatch(effGetVendorVersion)); }
-VstInt32 Plugin::vstVersion() { return static_cast<VstInt32>(dispatch(effGetVstVersion)); }
-VstInt32 Plugin::plugCategory() { return static_cast<VstInt32>(dispatch(effGetPlugCategory)); }
-VstInt32 Plugin::tailSize() { return static_cast<VstInt32>(dispatch(effGetTailSize)); }
+std::string Plugin::effectName() {
+  return textRequest(effGetEffectName);
+}
+std::string Plugin::vendorString() {
+  return textRequest(effGetVendorString);
+}
+std::string Plugin::productString() {
+  return textRequest(effGetProductString);
+}
+VstInt32 Plugin::vendorVersion() {
+  return static_cast<VstInt32>(dispatch(effGetVendorVersion));
+}
+VstInt32 Plugin::vstVersion() {
+  return static_cast<VstInt32>(dispatch(effGetVstVersion));
+}
+VstInt32 Plugin::plugCategory() {
+  return static_cast<VstInt32>(dispatch(effGetPlugCategory));
+}
+VstInt32 Plugin::tailSize() {
+  return static_cast<VstInt32>(dispatch(effGetTailSize));
+}
 
 VstIntPtr Plugin::canDo(const std::string& text) {
   return dispatch(effCanDo, 0, 0, const_cast<char*>(text.c_str()));

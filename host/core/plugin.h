@@ -32,13 +32,13 @@ class Plugin {
   bool closed() const { return closed_; }
 
   // Any request, as is. Sending effClose this way also marks the instance closed.
-  VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                     void* ptr = nullptr, float opt = 0.0f);
+  VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                     float opt = 0.0f);
 
   // Lifecycle, in the order hosts use it: open, setSampleRate, setBlockSize, setMainsOn(true),
   // startProcess, process..., stopProcess, setMainsOn(false), close.
   void open();
-  void setSampleRate(float hz);       // also what the host answers from now on
+  void setSampleRate(float hz);        // also what the host answers from now on
   void setBlockSize(VstInt32 frames);  // likewise
   void setMainsOn(bool on);
   void startProcess();

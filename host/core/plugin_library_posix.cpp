@@ -43,8 +43,8 @@ void* PluginLibrary::findSymbol(const char* name) const {
   }
   if (info.dli_fbase == reinterpret_cast<void*>(map->l_addr)) return symbol;
   std::error_code ec;
-  const bool same = info.dli_fname && map->l_name &&
-                    std::filesystem::equivalent(info.dli_fname, map->l_name, ec);
+  const bool same =
+      info.dli_fname && map->l_name && std::filesystem::equivalent(info.dli_fname, map->l_name, ec);
   return same ? symbol : nullptr;
 }
 

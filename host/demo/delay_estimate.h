@@ -9,8 +9,8 @@
 namespace plughost {
 
 struct DelayEstimate {
-  std::size_t input = 0;  // index into the inputs searched
-  int delay = 0;          // samples, output later than input
+  std::size_t input = 0;     // index into the inputs searched
+  int delay = 0;             // samples, output later than input
   double correlation = 0.0;  // 1.0 for an exact delayed copy
 };
 

@@ -116,9 +116,9 @@ bool runPlugin(const std::string& pluginPath, const std::filesystem::path& input
     WavReader reader(inputPath.string());
     PendingFile pending(outPath);
     {
-      WavWriter writer(pending.temporary().string(),
-                       AudioFormat{kSampleRate, processor.outputChannels(),
-                                   SampleEncoding::float32, 0});
+      WavWriter writer(
+          pending.temporary().string(),
+          AudioFormat{kSampleRate, processor.outputChannels(), SampleEncoding::float32, 0});
       processor.run(reader, writer);
       writer.finish();
     }

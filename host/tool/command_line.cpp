@@ -11,7 +11,9 @@ namespace plughost {
 
 namespace {
 
-[[noreturn]] void usage(const std::string& message) { throw HostError(ExitCode::usage, message); }
+[[noreturn]] void usage(const std::string& message) {
+  throw HostError(ExitCode::usage, message);
+}
 [[noreturn]] void badOption(const std::string& message) {
   throw HostError(ExitCode::badOption, message);
 }
@@ -41,8 +43,8 @@ std::optional<double> parseNumber(const std::string& text) {
 VstInt32 parseBlockSize(const std::string& text) {
   const auto value = parseInteger(text);
   if (!value || *value < 1 || *value > kMaxBlockSize) {
-    badOption("--block wants a frame count from 1 to " + std::to_string(kMaxBlockSize) +
-              ", not '" + text + "'");
+    badOption("--block wants a frame count from 1 to " + std::to_string(kMaxBlockSize) + ", not '" +
+              text + "'");
   }
   return static_cast<VstInt32>(*value);
 }
@@ -116,7 +118,9 @@ class ArgumentCursor {
   std::optional<std::string> pending_;
 };
 
-bool isOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+bool isOption(const std::string& arg) {
+  return arg.size() > 1 && arg[0] == '-';
+}
 
 void noInlineValue(const ArgumentCursor& cursor, const std::string& option) {
   if (cursor.hasInlineValue()) usage(option + " takes no value");

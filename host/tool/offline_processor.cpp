@@ -27,8 +27,7 @@ OfflineProcessor::OfflineProcessor(Plugin& plugin, const ProcessSettings& settin
   if (e.numOutputs < 1) throw HostError(ExitCode::cannotProcess, "the plug-in has no outputs");
   if (settings.precision == Precision::double_) {
     if (!(e.flags & effFlagsCanDoubleReplacing) || !e.processDoubleReplacing) {
-      throw HostError(ExitCode::cannotProcess,
-                      "the plug-in does not process in double precision");
+      throw HostError(ExitCode::cannotProcess, "the plug-in does not process in double precision");
     }
   } else if (!e.processReplacing && !e.process) {
     throw HostError(ExitCode::cannotProcess, "the plug-in has no single-precision process entry");
@@ -132,9 +131,9 @@ void OfflineProcessor::processBlock(int fileChannels, std::size_t frames) {
       const std::ptrdiff_t c = source(i);
       float* dest = floatInPtrs_[i];
       for (std::size_t f = 0; f < frames; ++f) {
-        dest[f] = c < 0 ? 0.0f
-                        : static_cast<float>(
-                              interleavedIn_[f * channels + static_cast<std::size_t>(c)]);
+        dest[f] =
+            c < 0 ? 0.0f
+                  : static_cast<float>(interleavedIn_[f * channels + static_cast<std::size_t>(c)]);
       }
     }
     for (float* out : floatOutPtrs_) std::fill(out, out + frames, 0.0f);

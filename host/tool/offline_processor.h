@@ -24,7 +24,7 @@ struct ParameterSetting {
 struct ProcessSettings {
   VstInt32 blockSize = 1024;  // frames, > 0
   Precision precision = Precision::single;
-  std::optional<VstInt32> program;        // selected before the parameters are set
+  std::optional<VstInt32> program;           // selected before the parameters are set
   std::vector<ParameterSetting> parameters;  // in order; a later one wins
 };
 
@@ -58,7 +58,7 @@ class OfflineProcessor {
 
   std::vector<double> interleavedIn_;
   std::vector<double> interleavedOut_;
-  std::vector<float> floatIn_, floatOut_;     // planar, one block per channel
+  std::vector<float> floatIn_, floatOut_;  // planar, one block per channel
   std::vector<double> doubleIn_, doubleOut_;
   std::vector<float*> floatInPtrs_, floatOutPtrs_;
   std::vector<double*> doubleInPtrs_, doubleOutPtrs_;

@@ -26,9 +26,9 @@ void checkAgainstPlugin(const Plugin& plugin, const std::optional<VstInt32>& pro
   const AEffect& e = plugin.effect();
   for (const ParameterSetting& p : parameters) {
     if (p.index >= e.numParams) {
-      throw HostError(ExitCode::badOption,
-                      "--param index " + std::to_string(p.index) + " is outside the plug-in's " +
-                          std::to_string(e.numParams) + " parameters");
+      throw HostError(ExitCode::badOption, "--param index " + std::to_string(p.index) +
+                                               " is outside the plug-in's " +
+                                               std::to_string(e.numParams) + " parameters");
     }
   }
   if (program && *program >= e.numPrograms) {

@@ -32,8 +32,8 @@ constexpr std::array<FlagName, 11> kFlagNames{{
 }};
 
 constexpr std::array<const char*, kPlugCategMaxCount> kCategoryNames{
-    "unknown",     "effect",          "synth",  "analysis",  "mastering", "spacializer",
-    "room effect", "surround effect", "restoration", "offline process", "shell", "generator"};
+    "unknown",     "effect",          "synth",       "analysis",        "mastering", "spacializer",
+    "room effect", "surround effect", "restoration", "offline process", "shell",     "generator"};
 
 std::string hex(std::uint32_t value, int digits) {
   char text[16];
@@ -55,8 +55,8 @@ std::string padded(const std::string& text, std::size_t width) {
 
 const std::vector<std::string>& pluginCanDoTexts() {
   static const std::vector<std::string> texts{
-      "sendVstEvents",  "sendVstMidiEvent",    "receiveVstEvents", "receiveVstMidiEvent",
-      "receiveVstTimeInfo", "offline",         "midiProgramNames", "bypass",
+      "sendVstEvents",      "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent",
+      "receiveVstTimeInfo", "offline",          "midiProgramNames", "bypass",
   };
   return texts;
 }
@@ -188,9 +188,8 @@ void printPluginInfoText(const PluginInfo& info, std::ostream& out) {
   for (const ParameterInfo& p : info.parameters) {
     char value[32];
     std::snprintf(value, sizeof value, "%.6f", static_cast<double>(p.value));
-    out << "  " << padded(std::to_string(p.index), 5) << padded(p.name, 12)
-        << padded(p.label, 10) << padded(p.display, 12) << padded(value, 12)
-        << (p.automatable ? "yes" : "no") << "\n";
+    out << "  " << padded(std::to_string(p.index), 5) << padded(p.name, 12) << padded(p.label, 10)
+        << padded(p.display, 12) << padded(value, 12) << (p.automatable ? "yes" : "no") << "\n";
   }
 
   out << "\nPrograms:\n";

@@ -5,6 +5,8 @@
 
 namespace plughost {
 
-bool isTerminal(std::FILE* stream) { return ::_isatty(::_fileno(stream)) != 0; }
+bool isTerminal(std::FILE* stream) {
+  return ::_isatty(::_fileno(stream)) != 0;
+}
 
 }  // namespace plughost

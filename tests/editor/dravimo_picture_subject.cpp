@@ -3,4 +3,6 @@
 #include "effects/dravimo.h"
 
 const char* const kPictureSubjectName = "dravimo-editor";
-std::unique_ptr<DelayEffect> makePictureSubject() { return std::make_unique<Dravimo>(nullptr); }
+std::unique_ptr<DelayEffect> makePictureSubject() {
+  return std::make_unique<Dravimo>(nullptr);
+}

@@ -4,13 +4,12 @@
 //
 // To draw the pictures again after a deliberate change of the look: scripts/editor-pictures
 // (runs these tests with QLN_UPDATE_PICTURES=1, which writes the pictures instead of comparing).
-#include "editor_picture_subject.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
+#include "editor_picture_subject.h"
 #include "effects/delay_effect.h"
 #include "gui/frame.h"
 #include "gui/platform/resources.h"

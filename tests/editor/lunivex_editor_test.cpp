@@ -22,8 +22,8 @@
 #include "gui/platform/input.h"
 #include "gui/platform/resources.h"
 #include "gui/text_edit.h"
-#include "tests/support/headless_fixture.h"
 #include "shell/module_instance.h"
+#include "tests/support/headless_fixture.h"
 
 namespace hl = QGUI::platform::headless;
 using testsupport::RecordingHost;
@@ -88,25 +88,43 @@ TEST_F(DelayEditorTest, FieldsAndReadoutShowTheDelaysTheAudioHas) {
     std::vector<std::string> readout;
   };
   const Case cases[] = {
-      {44100, 0.25f, 0.7f, {"2.5", "7.0", "110", "308"},
-       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 2.50(110)",
-        "Ch. Shift, ms(sam): 4.50(198)", "Distance, cm(inch): 154.4(60.8)"}},
-      {48000, 0.25f, 0.7f, {"2.5", "7.0", "120", "335"},
-       {"Sample Rate, Hz: 48000", "Pre-Delay, ms(sam): 2.50(120)",
-        "Ch. Shift, ms(sam): 4.50(215)", "Distance, cm(inch): 154.4(60.8)"}},
-      {22050, 0.25f, 0.7f, {"2.5", "7.0", "55", "153"},
-       {"Sample Rate, Hz: 22050", "Pre-Delay, ms(sam): 2.50(55)",
-        "Ch. Shift, ms(sam): 4.50(98)", "Distance, cm(inch): 154.4(60.8)"}},
-      {44100, 0.0f, 1.0f, {"0.0", "10.0", "0", "441"},
-       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 0.00(0)",
-        "Ch. Shift, ms(sam): 10.00(441)", "Distance, cm(inch): 343.2(135.1)"}},
-      {44100, 0.5f, 0.5f, {"5.0", "5.0", "220", "220"},
-       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 5.00(220)",
-        "Ch. Shift, ms(sam): 0.00(0)", "Distance, cm(inch): 0.0(0.0)"}},
+      {44100,
+       0.25f,
+       0.7f,
+       {"2.5", "7.0", "110", "308"},
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 2.50(110)", "Ch. Shift, ms(sam): 4.50(198)",
+        "Distance, cm(inch): 154.4(60.8)"}},
+      {48000,
+       0.25f,
+       0.7f,
+       {"2.5", "7.0", "120", "335"},
+       {"Sample Rate, Hz: 48000", "Pre-Delay, ms(sam): 2.50(120)", "Ch. Shift, ms(sam): 4.50(215)",
+        "Distance, cm(inch): 154.4(60.8)"}},
+      {22050,
+       0.25f,
+       0.7f,
+       {"2.5", "7.0", "55", "153"},
+       {"Sample Rate, Hz: 22050", "Pre-Delay, ms(sam): 2.50(55)", "Ch. Shift, ms(sam): 4.50(98)",
+        "Distance, cm(inch): 154.4(60.8)"}},
+      {44100,
+       0.0f,
+       1.0f,
+       {"0.0", "10.0", "0", "441"},
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 0.00(0)", "Ch. Shift, ms(sam): 10.00(441)",
+        "Distance, cm(inch): 343.2(135.1)"}},
+      {44100,
+       0.5f,
+       0.5f,
+       {"5.0", "5.0", "220", "220"},
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 5.00(220)", "Ch. Shift, ms(sam): 0.00(0)",
+        "Distance, cm(inch): 0.0(0.0)"}},
       // The shift of the delays (111 - 110), not of the values (0.2 samples' worth).
-      {44100, 110.9f / 441.0f, 111.1f / 441.0f, {"2.5", "2.5", "110", "111"},
-       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 2.51(110)",
-        "Ch. Shift, ms(sam): 0.00(1)", "Distance, cm(inch): 0.2(0.1)"}},
+      {44100,
+       110.9f / 441.0f,
+       111.1f / 441.0f,
+       {"2.5", "2.5", "110", "111"},
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 2.51(110)", "Ch. Shift, ms(sam): 0.00(1)",
+        "Distance, cm(inch): 0.2(0.1)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rate) + " " + std::to_string(c.left) + " " +
@@ -233,8 +251,8 @@ TEST_F(DelayEditorTest, TypedEntriesSetTheirParameter) {
     effect->setParameter(0, 0.25f);
     effect->setParameter(1, 0.25f);
     open();
-    QGUI::CTextEdit* field = c.field < 2 ? editor()->millisecondField(c.field)
-                                         : editor()->sampleField(c.field - 2);
+    QGUI::CTextEdit* field =
+        c.field < 2 ? editor()->millisecondField(c.field) : editor()->sampleField(c.field - 2);
     const VstInt32 index = c.field % 2;
     QGUI::CRectangle r;
     field->getBounds(r);
@@ -257,8 +275,8 @@ TEST_F(DelayEditorTest, TypedEntriesSetTheirParameter) {
     // once its entry has closed).
     const auto calls = hostCalls.without(audioMasterIdle);
     ASSERT_EQ(calls.size(), 3u) << hostCalls.brackets();
-    EXPECT_EQ(hostCalls.brackets(), "begin " + std::to_string(index) + ", end " +
-                                        std::to_string(index));
+    EXPECT_EQ(hostCalls.brackets(),
+              "begin " + std::to_string(index) + ", end " + std::to_string(index));
     EXPECT_EQ(calls[2].opcode, audioMasterAutomate);
     EXPECT_EQ(calls[2].index, index);
     const float told = calls[2].opt;

@@ -3,4 +3,6 @@
 #include "effects/lunivex.h"
 
 const char* const kPictureSubjectName = "lunivex-editor";
-std::unique_ptr<DelayEffect> makePictureSubject() { return std::make_unique<Lunivex>(nullptr); }
+std::unique_ptr<DelayEffect> makePictureSubject() {
+  return std::make_unique<Lunivex>(nullptr);
+}

@@ -73,16 +73,16 @@ TEST_P(DisplayedDelayTest, DisplayedCountIsTheMeasuredDelay) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rates, DisplayedDelayTest,
-    ::testing::Combine(::testing::Values(Kind::Lunivex, Kind::Dravimo),
-                       ::testing::Values(Precision::Single, Precision::Double),
-                       ::testing::Values(44100.0f, 48000.0f, 22050.0f, 96000.0f)),
-    [](const ::testing::TestParamInfo<DisplayParam>& info) {
-      return std::string(kindName(std::get<0>(info.param))) +
-             precisionName(std::get<1>(info.param)) +
-             std::to_string(static_cast<int>(std::get<2>(info.param)));
-    });
+INSTANTIATE_TEST_SUITE_P(Rates, DisplayedDelayTest,
+                         ::testing::Combine(::testing::Values(Kind::Lunivex, Kind::Dravimo),
+                                            ::testing::Values(Precision::Single, Precision::Double),
+                                            ::testing::Values(44100.0f, 48000.0f, 22050.0f,
+                                                              96000.0f)),
+                         [](const ::testing::TestParamInfo<DisplayParam>& info) {
+                           return std::string(kindName(std::get<0>(info.param))) +
+                                  precisionName(std::get<1>(info.param)) +
+                                  std::to_string(static_cast<int>(std::get<2>(info.param)));
+                         });
 
 // The figures a user reads at 44100 Hz (441 samples): 0.7 shows and delays 308, not 309.
 TEST(DisplayedDelay, FiguresAt44100) {

@@ -49,7 +49,7 @@ std::string request(DelayEffect& effect, VstInt32 opcode, VstInt32 index, std::s
 }
 
 class DelayEffectTest : public ::testing::TestWithParam<Kind> {
-protected:
+ protected:
   Kind kind() const { return GetParam(); }
   std::unique_ptr<DelayEffect> effect = makeEffect(GetParam());
 };
@@ -125,8 +125,8 @@ TEST_P(DelayEffectTest, UnknownParameterIndicesLeaveBuffersUntouched) {
       EXPECT_TRUE(buffer.untouched()) << "opcode " << opcode;
     }
     GuardedBuffer buffer;
-    EXPECT_EQ(effect->dispatcher(effGetProgramNameIndexed, index == 2 ? 16 : index, 0,
-                                 buffer.bytes, 0.0f),
+    EXPECT_EQ(effect->dispatcher(effGetProgramNameIndexed, index == 2 ? 16 : index, 0, buffer.bytes,
+                                 0.0f),
               0);
     EXPECT_TRUE(buffer.untouched());
     EXPECT_EQ(effect->getParameter(index), 0.0f);
@@ -145,10 +145,12 @@ struct ValueCase {
   std::size_t delay;  // effective delay at 441 samples
   const char* display;
 };
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const ValueCase kValueCases[] = {
-    {"Quarter", 0.25f, 0.25f, 110, "110"},   // 110.25
+    {"Quarter", 0.25f, 0.25f, 110, "110"},      // 110.25
     {"NearlyOne", 0.999f, 0.999f, 440, "440"},  // 440.56: the display shows the truncated delay
     {"One", 1.0f, 1.0f, kN, "441"},
     {"AboveOne", 1.5f, 1.0f, kN, "441"},
@@ -286,8 +288,7 @@ TEST_P(DelayEffectTest, WheelRequestWithClosedEditorAnswersZero) {
   EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0, 0, nullptr, 0.0f), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Effects, DelayEffectTest,
-                         ::testing::Values(Kind::Lunivex, Kind::Dravimo),
+INSTANTIATE_TEST_SUITE_P(Effects, DelayEffectTest, ::testing::Values(Kind::Lunivex, Kind::Dravimo),
                          [](const ::testing::TestParamInfo<Kind>& info) {
                            return std::string(kindName(info.param));
                          });

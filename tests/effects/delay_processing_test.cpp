@@ -15,10 +15,12 @@ constexpr std::size_t kN = 441;  // line length at the constructor's 44100 Hz
 
 struct DelayCase {
   const char* name;
-  float left, right;                     // parameter values
-  std::size_t delayLeft, delayRight;     // expected effective delays in samples
+  float left, right;                  // parameter values
+  std::size_t delayLeft, delayRight;  // expected effective delays in samples
 };
-void PrintTo(const DelayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DelayCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const DelayCase kDelayCases[] = {
     {"BothZeroPassThrough", 0.0f, 0.0f, 0, 0},
@@ -48,19 +50,19 @@ TEST_P(DelayRuleTest, OutputIsInputDelayedByTheEffectiveDelay) {
   EXPECT_EQ(firstMismatch(out.ch2, delayed(secondSource(kind, in), c.delayRight)), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Delays, DelayRuleTest,
-    ::testing::Combine(::testing::Values(Kind::Lunivex, Kind::Dravimo),
-                       ::testing::Values(Precision::Single, Precision::Double),
-                       ::testing::ValuesIn(kDelayCases)),
-    [](const ::testing::TestParamInfo<RuleParam>& info) {
-      return std::string(kindName(std::get<0>(info.param))) +
-             precisionName(std::get<1>(info.param)) + std::get<2>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Delays, DelayRuleTest,
+                         ::testing::Combine(::testing::Values(Kind::Lunivex, Kind::Dravimo),
+                                            ::testing::Values(Precision::Single, Precision::Double),
+                                            ::testing::ValuesIn(kDelayCases)),
+                         [](const ::testing::TestParamInfo<RuleParam>& info) {
+                           return std::string(kindName(std::get<0>(info.param))) +
+                                  precisionName(std::get<1>(info.param)) +
+                                  std::get<2>(info.param).name;
+                         });
 
 // Per effect and precision.
 class EffectPathTest : public ::testing::TestWithParam<std::tuple<Kind, Precision>> {
-protected:
+ protected:
   Kind kind() const { return std::get<0>(GetParam()); }
   Precision precision() const { return std::get<1>(GetParam()); }
 };
@@ -167,14 +169,14 @@ TEST_P(EffectPathTest, SuspendAndResumeKeepTheLines) {
   EXPECT_EQ(firstMismatch(out.ch2, whole.ch2), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, EffectPathTest,
-    ::testing::Combine(::testing::Values(Kind::Lunivex, Kind::Dravimo),
-                       ::testing::Values(Precision::Single, Precision::Double)),
-    [](const ::testing::TestParamInfo<std::tuple<Kind, Precision>>& info) {
-      return std::string(kindName(std::get<0>(info.param))) +
-             precisionName(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Paths, EffectPathTest,
+                         ::testing::Combine(::testing::Values(Kind::Lunivex, Kind::Dravimo),
+                                            ::testing::Values(Precision::Single,
+                                                              Precision::Double)),
+                         [](const ::testing::TestParamInfo<std::tuple<Kind, Precision>>& info) {
+                           return std::string(kindName(std::get<0>(info.param))) +
+                                  precisionName(std::get<1>(info.param));
+                         });
 
 // Per effect, across precisions.
 class EffectTest : public ::testing::TestWithParam<Kind> {};

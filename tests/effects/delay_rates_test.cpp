@@ -24,7 +24,9 @@ struct RateCase {
   std::size_t fullDelay;  // effective delay of the value 1.0
   const char* fullDisplay;
 };
-void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const RateCase kRateCases[] = {
     {"Rate48000", 48000.0f, 48000.0f, 480, 240, 480, "480"},
@@ -99,11 +101,13 @@ struct NeighbourCase {
   void (*act)(Kind kind, std::unique_ptr<DelayEffect>& other);
   VstInt32 sharedLength;  // gMaxDelaySamples afterwards
 };
-void PrintTo(const NeighbourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const NeighbourCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const NeighbourCase kNeighbourCases[] = {
-    {"NewInstance", [](Kind kind, std::unique_ptr<DelayEffect>& other) { other = makeEffect(kind); },
-     441},
+    {"NewInstance",
+     [](Kind kind, std::unique_ptr<DelayEffect>& other) { other = makeEffect(kind); }, 441},
     {"OtherRateHigher",
      [](Kind kind, std::unique_ptr<DelayEffect>& other) {
        other = makeEffect(kind);

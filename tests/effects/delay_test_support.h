@@ -19,12 +19,20 @@ namespace delaytest {
 enum class Kind { Lunivex, Dravimo };
 enum class Precision { Single, Double };
 
-inline const char* kindName(Kind kind) { return kind == Kind::Lunivex ? "Lunivex" : "Dravimo"; }
-inline const char* precisionName(Precision p) { return p == Precision::Single ? "Single" : "Double"; }
+inline const char* kindName(Kind kind) {
+  return kind == Kind::Lunivex ? "Lunivex" : "Dravimo";
+}
+inline const char* precisionName(Precision p) {
+  return p == Precision::Single ? "Single" : "Double";
+}
 
 // Readable parameters in test failure messages.
-inline void PrintTo(Kind kind, std::ostream* os) { *os << kindName(kind); }
-inline void PrintTo(Precision p, std::ostream* os) { *os << precisionName(p); }
+inline void PrintTo(Kind kind, std::ostream* os) {
+  *os << kindName(kind);
+}
+inline void PrintTo(Precision p, std::ostream* os) {
+  *os << precisionName(p);
+}
 
 inline std::unique_ptr<DelayEffect> makeEffect(Kind kind, audioMasterCallback host = nullptr) {
   if (kind == Kind::Lunivex) return std::make_unique<Lunivex>(host);
@@ -67,9 +75,12 @@ enum class Layout {
 
 inline const char* layoutName(Layout l) {
   switch (l) {
-    case Layout::Separate: return "Separate";
-    case Layout::InPlace: return "InPlace";
-    case Layout::Crossed: return "Crossed";
+    case Layout::Separate:
+      return "Separate";
+    case Layout::InPlace:
+      return "InPlace";
+    case Layout::Crossed:
+      return "Crossed";
   }
   return "?";
 }

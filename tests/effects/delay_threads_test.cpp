@@ -23,8 +23,12 @@ constexpr long kCycle = 1L << 20;
 
 // The round's final delays in samples, different from one round to the next and from the
 // passing values; (d + 0.5) / n truncates to d whatever the float rounding.
-int roundDelay(int round, int channel) { return 1 + (round * (channel ? 11 : 7)) % 400; }
-float valueFor(int delay) { return (static_cast<float>(delay) + 0.5f) / kN; }
+int roundDelay(int round, int channel) {
+  return 1 + (round * (channel ? 11 : 7)) % 400;
+}
+float valueFor(int delay) {
+  return (static_cast<float>(delay) + 0.5f) / kN;
+}
 // Passing values the setter stores on the way to each round's final one.
 constexpr int kPassing[] = {420, 425, 430, 435};
 
@@ -59,7 +63,7 @@ TEST_P(ParameterThreadTest, ChangesAreNeverLostOrTorn) {
     t += kBlock;
   }
 
-  std::atomic<int> roundsDone{1};     // round 0 was set above
+  std::atomic<int> roundsDone{1};      // round 0 was set above
   std::atomic<int> blockStartedAt{0};  // roundsDone seen by the latest block
   std::thread setter([&] {
     for (int k = 1; k < kRounds; ++k) {

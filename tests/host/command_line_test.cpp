@@ -1,8 +1,9 @@
 // Command-line parsing: what each accepted form means, and the exit code of each malformed one.
+#include "host/tool/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include "host/core/host_error.h"
-#include "host/tool/command_line.h"
 
 namespace hosttest {
 namespace {
@@ -85,16 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"block_trailing_text", process({"--block", "64k"}), ExitCode::badOption},
         RejectCase{"block_too_large", process({"--block", "99999999"}), ExitCode::badOption},
         RejectCase{"param_without_equals", process({"--param", "0"}), ExitCode::badOption},
-        RejectCase{"param_value_not_a_number", process({"--param", "0=half"}),
-                   ExitCode::badOption},
+        RejectCase{"param_value_not_a_number", process({"--param", "0=half"}), ExitCode::badOption},
         RejectCase{"param_value_empty", process({"--param", "0="}), ExitCode::badOption},
         RejectCase{"param_value_nan", process({"--param", "0=nan"}), ExitCode::badOption},
         RejectCase{"param_value_infinite", process({"--param", "0=inf"}), ExitCode::badOption},
         RejectCase{"param_value_above_one", process({"--param", "0=1.5"}), ExitCode::badOption},
         RejectCase{"param_value_negative", process({"--param", "0=-0.1"}), ExitCode::badOption},
         RejectCase{"param_index_negative", process({"--param", "-1=0.5"}), ExitCode::badOption},
-        RejectCase{"param_index_not_a_number", process({"--param", "x=0.5"}),
-                   ExitCode::badOption},
+        RejectCase{"param_index_not_a_number", process({"--param", "x=0.5"}), ExitCode::badOption},
         RejectCase{"program_negative", process({"--program", "-2"}), ExitCode::badOption},
         RejectCase{"precision_unknown", process({"--precision", "half"}), ExitCode::badOption},
         RejectCase{"format_unknown", process({"--format", "mp3"}), ExitCode::badOption},

@@ -1,7 +1,8 @@
 // The demo's delay measurement finds the input an output follows and the lag.
+#include "host/demo/delay_estimate.h"
+
 #include <gtest/gtest.h>
 
-#include "host/demo/delay_estimate.h"
 #include "host/demo/demo_signal.h"
 
 namespace hosttest {

@@ -16,7 +16,7 @@ struct DelayCase {
   const char* name;
   const std::string* plugin;
   int rate;
-  bool split;  // both outputs follow input 1
+  bool split;       // both outputs follow input 1
   long delayLeft;   // of parameter 0 at 0.25
   long delayRight;  // of parameter 1 at 0.7 (the float just below 0.7: truncated)
 };
@@ -32,8 +32,7 @@ TEST_P(Delays, ImpulsesComeOutWhereExpected) {
   writeWav(path("in.wav"), input, c.rate);
 
   const ToolResult r = runTool({"process", *c.plugin, path("in.wav").string(),
-                                path("out.wav").string(), "--param", "0=0.25", "--param",
-                                "1=0.7"});
+                                path("out.wav").string(), "--param", "0=0.25", "--param", "1=0.7"});
   ASSERT_EQ(r.code, 0) << r.err;
   const WavContents out = readWav(path("out.wav"));
   EXPECT_EQ(out.format.sampleRate, c.rate);
@@ -48,8 +47,7 @@ TEST_P(Delays, ImpulsesComeOutWhereExpected) {
   EXPECT_EQ(out.channels[1][static_cast<std::size_t>(start2 + c.delayRight)], amplitude2);
   // A pure delay: one impulse in, one out.
   for (const auto& channel : out.channels) {
-    EXPECT_EQ(std::count_if(channel.begin(), channel.end(), [](double s) { return s != 0.0; }),
-              1);
+    EXPECT_EQ(std::count_if(channel.begin(), channel.end(), [](double s) { return s != 0.0; }), 1);
   }
 }
 
@@ -114,11 +112,11 @@ TEST_P(Info, DisplaysFollowParametersAndRate) {
     const char* left;
     const char* right;
   };
-  for (const Case d : {Case{"44100", "110", "308"}, Case{"48000", "120", "335"},
-                       Case{"96000", "240", "671"}}) {
+  for (const Case d :
+       {Case{"44100", "110", "308"}, Case{"48000", "120", "335"}, Case{"96000", "240", "671"}}) {
     SCOPED_TRACE(d.rate);
-    const ToolResult r = runTool({"info", *GetParam().plugin, "--json", "--rate", d.rate,
-                                  "--param", "0=0.25", "--param", "1=0.7"});
+    const ToolResult r = runTool({"info", *GetParam().plugin, "--json", "--rate", d.rate, "--param",
+                                  "0=0.25", "--param", "1=0.7"});
     ASSERT_EQ(r.code, 0) << r.err;
     const JsonValue v = JsonValue::parse(r.out);
     EXPECT_EQ(v["parameters"][0]["display"].string(), d.left);
@@ -144,8 +142,9 @@ class Equivalence : public ScratchDir, public ::testing::WithParamInterface<cons
     writeWav(path("in.wav"), input, 44100);
   }
   Channels run(const std::string& name, std::vector<std::string> extra) {
-    std::vector<std::string> args{"process", *GetParam(), path("in.wav").string(),
-                                  path(name).string(), "--param", "0=0.3", "--param", "1=0.9"};
+    std::vector<std::string> args{"process",           *GetParam(), path("in.wav").string(),
+                                  path(name).string(), "--param",   "0=0.3",
+                                  "--param",           "1=0.9"};
     args.insert(args.end(), extra.begin(), extra.end());
     const ToolResult r = runTool(args);
     EXPECT_EQ(r.code, 0) << r.err;

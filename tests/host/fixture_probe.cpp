@@ -41,7 +41,9 @@ struct Probe {
   double frames = 0;          // frames processed since mains on
 };
 
-Probe* self(AEffect* e) { return static_cast<Probe*>(e->object); }
+Probe* self(AEffect* e) {
+  return static_cast<Probe*>(e->object);
+}
 
 void copyText(void* ptr, const char* text, std::size_t capacity) {
   std::strncpy(static_cast<char*>(ptr), text, capacity - 1);
@@ -55,28 +57,52 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
   Probe* p = self(e);
   gRequests.push_back(opcode);
   switch (opcode) {
-    case effClose: delete p; return 1;
-    case effMainsChanged: p->frames = 0; return 0;
-    case effSetProgram: p->program = static_cast<VstInt32>(value) % 3; return 0;
-    case effGetProgram: return p->program;
-    case effGetProgramName: copyText(ptr, kProgramNames[p->program], 24); return 0;
+    case effClose:
+      delete p;
+      return 1;
+    case effMainsChanged:
+      p->frames = 0;
+      return 0;
+    case effSetProgram:
+      p->program = static_cast<VstInt32>(value) % 3;
+      return 0;
+    case effGetProgram:
+      return p->program;
+    case effGetProgramName:
+      copyText(ptr, kProgramNames[p->program], 24);
+      return 0;
     case effGetProgramNameIndexed:
       if (kLegacy || index < 0 || index >= 3) return 0;
       copyText(ptr, kProgramNames[index], 24);
       return 1;
-    case effGetParamName: copyText(ptr, index == 0 ? "Mode" : "Level", 9); return 0;
-    case effGetParamLabel: copyText(ptr, index == 0 ? "" : "dB", 9); return 0;
+    case effGetParamName:
+      copyText(ptr, index == 0 ? "Mode" : "Level", 9);
+      return 0;
+    case effGetParamLabel:
+      copyText(ptr, index == 0 ? "" : "dB", 9);
+      return 0;
     case effGetParamDisplay:
       copyText(ptr, p->params[index & 1] >= 0.5f ? "high" : "low", 9);
       return 0;
-    case effGetEffectName: copyText(ptr, "Probe", 32); return 1;
-    case effGetVendorString: copyText(ptr, "Fixture \xE9t\xE9 \"q\"", 64); return 1;
-    case effGetProductString: copyText(ptr, "Probe product", 64); return 1;
-    case effGetVendorVersion: return 7;
-    case effGetVstVersion: return 2400;
-    case effGetPlugCategory: return kPlugCategEffect;
-    case effCanBeAutomated: return index == 1;
-    case effCanDo: return std::strcmp(static_cast<const char*>(ptr), "bypass") == 0 ? 1 : -1;
+    case effGetEffectName:
+      copyText(ptr, "Probe", 32);
+      return 1;
+    case effGetVendorString:
+      copyText(ptr, "Fixture \xE9t\xE9 \"q\"", 64);
+      return 1;
+    case effGetProductString:
+      copyText(ptr, "Probe product", 64);
+      return 1;
+    case effGetVendorVersion:
+      return 7;
+    case effGetVstVersion:
+      return 2400;
+    case effGetPlugCategory:
+      return kPlugCategEffect;
+    case effCanBeAutomated:
+      return index == 1;
+    case effCanDo:
+      return std::strcmp(static_cast<const char*>(ptr), "bypass") == 0 ? 1 : -1;
     case effVendorSpecific:
       // An edit as an editor makes it: begin, set and report, end.
       if (index == kVendorAutomate && p->host) {
@@ -88,7 +114,8 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
         return 1;
       }
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -128,9 +155,15 @@ void VSTCALLBACK processDouble(AEffect* e, double** in, double** out, VstInt32 f
 
 extern "C" {
 
-FIXTURE_EXPORT const std::vector<VstInt32>* fixtureRequests() { return &gRequests; }
-FIXTURE_EXPORT const EntryAnswers* fixtureEntryAnswers() { return &gEntryAnswers; }
-FIXTURE_EXPORT VstInt32 fixtureLargestBlock(AEffect* e) { return self(e)->largestBlock; }
+FIXTURE_EXPORT const std::vector<VstInt32>* fixtureRequests() {
+  return &gRequests;
+}
+FIXTURE_EXPORT const EntryAnswers* fixtureEntryAnswers() {
+  return &gEntryAnswers;
+}
+FIXTURE_EXPORT VstInt32 fixtureLargestBlock(AEffect* e) {
+  return self(e)->largestBlock;
+}
 
 FIXTURE_EXPORT AEffect* VSTCALLBACK fixtureEntry(audioMasterCallback host) {
   // Real plug-ins ask for the rate and block size before they have a record to pass.

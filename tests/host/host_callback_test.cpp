@@ -62,9 +62,9 @@ TEST(HostCallback, CanDoTable) {
     VstIntPtr answer;
   };
   const Case cases[] = {
-      {"sizeWindow", 1},        {"sendVstTimeInfo", 1},     {"startStopProcess", 1},
-      {"receiveVstMidiEvent", -1}, {"sendVstEvents", -1},   {"offline", -1},
-      {"openFileSelector", -1}, {"somethingNew", 0},        {"", 0},
+      {"sizeWindow", 1},           {"sendVstTimeInfo", 1}, {"startStopProcess", 1},
+      {"receiveVstMidiEvent", -1}, {"sendVstEvents", -1},  {"offline", -1},
+      {"openFileSelector", -1},    {"somethingNew", 0},    {"", 0},
       {"sizewindow", 0},  // texts are case-sensitive
   };
   for (const Case& c : cases) {
@@ -82,9 +82,8 @@ TEST(HostCallback, CanDoTable) {
 TEST(HostCallback, StringsStayWithinTheirLimit) {
   Host host;
   Host::EntryScope scope(host);
-  for (const auto& [opcode, expected] :
-       {std::pair{audioMasterGetVendorString, "Quellin"},
-        std::pair{audioMasterGetProductString, "plughost"}}) {
+  for (const auto& [opcode, expected] : {std::pair{audioMasterGetVendorString, "Quellin"},
+                                         std::pair{audioMasterGetProductString, "plughost"}}) {
     char buffer[80];
     std::memset(buffer, 'x', sizeof buffer);
     EXPECT_EQ(call(opcode, 0, 0, buffer), 1);

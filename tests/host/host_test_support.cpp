@@ -16,8 +16,8 @@ namespace hosttest {
 void ScratchDir::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c) && c != '-'; },
-                  '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(c) && c != '-'; }, '_');
   std::random_device random;
   dir_ = std::filesystem::temp_directory_path() /
          ("plughost-test-" + name + "-" + std::to_string(random() % 1000000));
@@ -47,8 +47,7 @@ void writeWav(const std::filesystem::path& path, const Channels& channels, int s
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t k = 0; k < c; ++k) interleaved[i * c + k] = channels[k][i];
   }
-  plughost::WavWriter writer(path.string(),
-                             {sampleRate, static_cast<int>(c), encoding, 0});
+  plughost::WavWriter writer(path.string(), {sampleRate, static_cast<int>(c), encoding, 0});
   writer.write(interleaved.data(), n);
   writer.finish();
 }

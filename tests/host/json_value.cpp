@@ -84,8 +84,8 @@ class JsonValue::Parser {
       expect("null");
     } else {
       const std::size_t start = pos_;
-      while (pos_ < text_.size() && std::string_view("+-.eE0123456789").find(text_[pos_]) !=
-                                        std::string_view::npos) {
+      while (pos_ < text_.size() &&
+             std::string_view("+-.eE0123456789").find(text_[pos_]) != std::string_view::npos) {
         ++pos_;
       }
       const std::string number(text_.substr(start, pos_ - start));
@@ -112,14 +112,30 @@ class JsonValue::Parser {
       if (pos_ >= text_.size()) fail("unterminated escape");
       const char e = text_[pos_++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           if (pos_ + 4 > text_.size()) fail("short \\u escape");
           unsigned code = 0;
@@ -139,7 +155,8 @@ class JsonValue::Parser {
           }
           break;
         }
-        default: fail("bad escape");
+        default:
+          fail("bad escape");
       }
     }
   }
@@ -148,6 +165,8 @@ class JsonValue::Parser {
   std::size_t pos_ = 0;
 };
 
-JsonValue JsonValue::parse(std::string_view text) { return Parser(text).document(); }
+JsonValue JsonValue::parse(std::string_view text) {
+  return Parser(text).document();
+}
 
 }  // namespace hosttest

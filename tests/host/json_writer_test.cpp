@@ -1,11 +1,12 @@
 // The JSON writer: its output parses back to the same structure, and any text (control
 // characters, quotes, invalid UTF-8) comes out as valid JSON.
+#include "host/tool/json_writer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 
-#include "host/tool/json_writer.h"
 #include "json_value.h"
 
 namespace hosttest {
@@ -23,9 +24,9 @@ TEST(JsonWriter, Quote) {
       {"say \"hi\" \\ bye", "\"say \\\"hi\\\" \\\\ bye\""},
       {"tab\tnew\nline\r", "\"tab\\tnew\\nline\\r\""},
       {std::string("nul\0bel\x07", 8), "\"nul\\u0000bel\\u0007\""},
-      {"caf\xC3\xA9", "\"caf\xC3\xA9\""},        // valid UTF-8 stays
-      {"caf\xE9", "\"caf\\u00e9\""},              // a lone Latin-1 byte becomes its character
-      {"\xC3", "\"\\u00c3\""},                    // cut sequence
+      {"caf\xC3\xA9", "\"caf\xC3\xA9\""},             // valid UTF-8 stays
+      {"caf\xE9", "\"caf\\u00e9\""},                  // a lone Latin-1 byte becomes its character
+      {"\xC3", "\"\\u00c3\""},                        // cut sequence
       {"\xED\xA0\x80", "\"\\u00ed\\u00a0\\u0080\""},  // encoded surrogate is not UTF-8
       {"\xF0\x9F\x8E\xB5", "\"\xF0\x9F\x8E\xB5\""},   // four-byte sequence
   };

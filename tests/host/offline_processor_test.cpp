@@ -2,6 +2,8 @@
 // larger than asked, for lengths that are not a multiple of the block; mono feeding both inputs;
 // the request order of a processing run; and the tool's process command around it (formats,
 // progress, interruption, option checks against the plug-in).
+#include "host/tool/offline_processor.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "host/audio/wav_writer.h"
 #include "host/core/host_error.h"
 #include "host/core/plugin_library.h"
-#include "host/tool/offline_processor.h"
 #include "host/tool/plughost_tool.h"
 #include "host_test_support.h"
 #include "json_value.h"
@@ -82,14 +83,14 @@ TEST_P(Streaming, EveryFrameOnceInOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, Streaming,
-    ::testing::Values(StreamCase{0, 64, Precision::single}, StreamCase{1, 4096, Precision::single},
-                      StreamCase{1001, 1, Precision::single},
-                      StreamCase{1001, 7, Precision::double_},
-                      StreamCase{1000, 1000, Precision::single},
-                      StreamCase{1001, 1000, Precision::double_},
-                      StreamCase{3 * 4096 + 5, 4096, Precision::single}));
+INSTANTIATE_TEST_SUITE_P(Lengths, Streaming,
+                         ::testing::Values(StreamCase{0, 64, Precision::single},
+                                           StreamCase{1, 4096, Precision::single},
+                                           StreamCase{1001, 1, Precision::single},
+                                           StreamCase{1001, 7, Precision::double_},
+                                           StreamCase{1000, 1000, Precision::single},
+                                           StreamCase{1001, 1000, Precision::double_},
+                                           StreamCase{3 * 4096 + 5, 4096, Precision::single}));
 
 class ProcessTool : public ScratchDir {
  protected:
@@ -137,10 +138,10 @@ TEST_F(ProcessTool, RequestOrderOfARun) {
   ASSERT_EQ(process({"--program", "2", "--precision", "double"}).code, 0);
   const std::vector<VstInt32> requests(log->begin() + static_cast<std::ptrdiff_t>(start),
                                        log->end());
-  EXPECT_EQ(requests, (std::vector<VstInt32>{effOpen, effSetSampleRate, effSetBlockSize,
-                                             effSetProcessPrecision, effSetProgram,
-                                             effMainsChanged, effStartProcess, effStopProcess,
-                                             effMainsChanged, effClose}));
+  EXPECT_EQ(requests,
+            (std::vector<VstInt32>{effOpen, effSetSampleRate, effSetBlockSize,
+                                   effSetProcessPrecision, effSetProgram, effMainsChanged,
+                                   effStartProcess, effStopProcess, effMainsChanged, effClose}));
 }
 
 TEST_F(ProcessTool, ProgressBarOnlyOnATerminal) {
@@ -148,8 +149,8 @@ TEST_F(ProcessTool, ProgressBarOnlyOnATerminal) {
   std::ostringstream out, err;
   ToolEnvironment terminal;
   terminal.stderrIsTerminal = true;
-  const std::vector<std::string> args{"process", kProbe, path("in.wav").string(),
-                                      path("out.wav").string(), "--block", "100"};
+  const std::vector<std::string> args{
+      "process", kProbe, path("in.wav").string(), path("out.wav").string(), "--block", "100"};
   ASSERT_EQ(runPlughost(args, out, err, terminal), 0);
   EXPECT_NE(err.str().find("\r["), std::string::npos);
   EXPECT_NE(err.str().find("100%\n"), std::string::npos);
@@ -170,9 +171,9 @@ TEST_F(ProcessTool, InterruptLeavesNoOutputAndKeepsTheOldFile) {
   ToolEnvironment environment;
   int polls = 0;
   environment.interrupted = [&] { return ++polls >= 2; };
-  const int code = runPlughost({"process", kProbe, path("in.wav").string(),
-                                path("out.wav").string(), "--block", "100"},
-                               out, err, environment);
+  const int code = runPlughost(
+      {"process", kProbe, path("in.wav").string(), path("out.wav").string(), "--block", "100"}, out,
+      err, environment);
   EXPECT_EQ(code, 130);
   EXPECT_NE(err.str().find("interrupted"), std::string::npos);
   EXPECT_EQ(files(), (std::vector<std::string>{"in.wav", "out.wav"}));
@@ -187,7 +188,7 @@ struct ToolFailure {
   int code;
   const char* message;
   int channels = 2;
-  const char* input = "in.wav";   // a name in the scratch folder
+  const char* input = "in.wav";  // a name in the scratch folder
   const char* output = "out.wav";
 };
 
@@ -225,18 +226,33 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFailure{"input_missing", kProbe, {}, 10, "cannot open", 2, "none.wav"},
         ToolFailure{"input_not_audio", kProbe, {}, 10, "not a", 2, "text.wav"},
         ToolFailure{"three_channels", kProbe, {}, 11, "3 channels", 3},
-        ToolFailure{"output_unwritable", kProbe, {}, 12, "cannot create", 2, "in.wav",
+        ToolFailure{"output_unwritable",
+                    kProbe,
+                    {},
+                    12,
+                    "cannot create",
+                    2,
+                    "in.wav",
                     "no-such-folder/out.wav"},
         ToolFailure{"output_is_folder", kProbe, {}, 12, "is a folder", 2, "in.wav", "folder"},
-        ToolFailure{"param_index_past_count", kProbe, {"--param", "2=0.5"}, 3,
+        ToolFailure{"param_index_past_count",
+                    kProbe,
+                    {"--param", "2=0.5"},
+                    3,
                     "outside the plug-in's 2 parameters"},
-        ToolFailure{"param_not_a_number", kProbe, {"--param", "0=abc"}, 3,
+        ToolFailure{"param_not_a_number",
+                    kProbe,
+                    {"--param", "0=abc"},
+                    3,
                     "--param value must be a number"},
         ToolFailure{"block_zero", kProbe, {"--block", "0"}, 3, "--block wants"},
-        ToolFailure{"program_past_count", kProbe, {"--program", "3"}, 3,
+        ToolFailure{"program_past_count",
+                    kProbe,
+                    {"--program", "3"},
+                    3,
                     "outside the plug-in's 3 programs"},
-        ToolFailure{"no_double_precision", kLegacy, {"--precision", "double"}, 13,
-                    "double precision"}),
+        ToolFailure{
+            "no_double_precision", kLegacy, {"--precision", "double"}, 13, "double precision"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessTool, LegacyPluginProcessesThroughTheAccumulatingEntry) {
@@ -293,10 +309,10 @@ TEST(InfoTool, ProgramNamesWithoutIndexedRequests) {
 TEST(InfoTool, TextListsEverySection) {
   const ToolResult r = runTool({"info", kProbe});
   ASSERT_EQ(r.code, 0) << r.err;
-  for (const char* text : {"Effect:         Probe", "Unique id:      0x50726265 'Prbe'",
-                           "Flags:          0x00001010 effFlagsCanReplacing",
-                           "Category:       1 (effect)", "Editor:         none", "Level",
-                           "Gamma", "bypass"}) {
+  for (const char* text :
+       {"Effect:         Probe", "Unique id:      0x50726265 'Prbe'",
+        "Flags:          0x00001010 effFlagsCanReplacing", "Category:       1 (effect)",
+        "Editor:         none", "Level", "Gamma", "bypass"}) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   }
 }

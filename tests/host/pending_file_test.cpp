@@ -1,9 +1,10 @@
 // Output files appear whole or not at all.
+#include "host/tool/pending_file.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "host/tool/pending_file.h"
 #include "host_test_support.h"
 
 namespace hosttest {

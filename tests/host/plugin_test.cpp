@@ -1,5 +1,7 @@
 // The host core against the fixture plug-ins: load failures, the callback as seen from a
 // plug-in's entry, the order of requests, automation, and the wind-down on destruction.
+#include "host/core/plugin.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "fixture_paths.h"
 #include "host/core/host_error.h"
-#include "host/core/plugin.h"
 #include "host/core/plugin_library.h"
 
 namespace hosttest {
@@ -100,8 +101,8 @@ TEST(Plugin, EntryAsksTheHostWithANullRecord) {
     char vendor[64];
     char product[64];
   };
-  const auto* answers = reinterpret_cast<const EntryAnswers* (*)()>(
-      same.findSymbol("fixtureEntryAnswers"))();
+  const auto* answers =
+      reinterpret_cast<const EntryAnswers* (*)()>(same.findSymbol("fixtureEntryAnswers"))();
   EXPECT_EQ(answers->blockSize, 512);
   EXPECT_STREQ(answers->vendor, "Quellin");
   EXPECT_STREQ(answers->product, "plughost");

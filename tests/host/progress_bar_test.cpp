@@ -1,9 +1,9 @@
 // The progress bar's text and its redraw throttling.
+#include "host/tool/progress_bar.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
-
-#include "host/tool/progress_bar.h"
 
 namespace hosttest {
 namespace {
@@ -17,14 +17,11 @@ TEST(ProgressBar, Render) {
     const char* text;
   };
   const Case cases[] = {
-      {0, 100, 10, "[----------]   0%"},
-      {50, 100, 10, "[#####-----]  50%"},
+      {0, 100, 10, "[----------]   0%"},   {50, 100, 10, "[#####-----]  50%"},
       {99, 100, 10, "[#########-]  99%"},  // never full before the end
-      {100, 100, 10, "[##########] 100%"},
-      {250, 100, 4, "[####] 100%"},      // clamped
-      {-3, 100, 4, "[----]   0%"},
-      {1, 3, 3, "[#--]  33%"},
-      {12345, 0, 10, "12345 frames"},    // length unknown
+      {100, 100, 10, "[##########] 100%"}, {250, 100, 4, "[####] 100%"},  // clamped
+      {-3, 100, 4, "[----]   0%"},         {1, 3, 3, "[#--]  33%"},
+      {12345, 0, 10, "12345 frames"},  // length unknown
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

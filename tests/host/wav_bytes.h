@@ -34,8 +34,14 @@ class WavBytes {
   // A 16-byte format chunk.
   WavBytes& fmt(int tag, int channels, int rate, int bits, int blockAlign = -1) {
     const int align = blockAlign >= 0 ? blockAlign : channels * bits / 8;
-    return text("fmt ").u32(16).u16(tag).u16(channels).u32(rate).u32(rate * align).u16(align).u16(
-        bits);
+    return text("fmt ")
+        .u32(16)
+        .u16(tag)
+        .u16(channels)
+        .u32(rate)
+        .u32(rate * align)
+        .u16(align)
+        .u16(bits);
   }
   WavBytes& dataHeader(std::uint32_t size) { return text("data").u32(size); }
 

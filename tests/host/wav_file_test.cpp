@@ -23,9 +23,12 @@ using Kind = AudioFileError::Kind;
 double exactSample(SampleEncoding encoding, std::size_t channel, std::size_t frame) {
   const long code = static_cast<long>((frame * 7919 + channel * 104729) % 60000) - 30000;
   switch (encoding) {
-    case SampleEncoding::pcm16: return code / 32768.0;
-    case SampleEncoding::pcm24: return (code * 256 + 17) / 8388608.0;
-    default: return static_cast<float>(code / 12000.0);  // up to +-2.5: float is not clipped
+    case SampleEncoding::pcm16:
+      return code / 32768.0;
+    case SampleEncoding::pcm24:
+      return (code * 256 + 17) / 8388608.0;
+    default:
+      return static_cast<float>(code / 12000.0);  // up to +-2.5: float is not clipped
   }
 }
 
@@ -113,10 +116,18 @@ TEST(WavQuantize, ScalesClipsAndRounds) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Case cases[] = {
-      {0.5, 16, 16384},          {-1.0, 16, -32768},       {1.0, 16, 32767},
-      {7.0, 16, 32767},          {-7.0, 16, -32768},       {nan, 16, 0},
-      {0.5 / 32768, 16, 0},      {1.5 / 32768, 16, 2},     {-1.5 / 32768, 16, -2},
-      {1.0, 24, 8388607},        {-1.0, 24, -8388608},     {0.25, 24, 2097152},
+      {0.5, 16, 16384},
+      {-1.0, 16, -32768},
+      {1.0, 16, 32767},
+      {7.0, 16, 32767},
+      {-7.0, 16, -32768},
+      {nan, 16, 0},
+      {0.5 / 32768, 16, 0},
+      {1.5 / 32768, 16, 2},
+      {-1.5 / 32768, 16, -2},
+      {1.0, 24, 8388607},
+      {-1.0, 24, -8388608},
+      {0.25, 24, 2097152},
       {std::numeric_limits<double>::infinity(), 24, 8388607},
   };
   for (const Case& c : cases) {
@@ -161,26 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"big_endian_riff", WavBytes().text("RIFXxxxxWAVE"), Kind::notAudio},
         BrokenCase{"no_format", WavBytes().riff().dataHeader(4).zeros(4), Kind::notAudio},
         BrokenCase{"no_data", WavBytes().riff().fmt(1, 1, 44100, 16), Kind::notAudio},
-        BrokenCase{"short_format",
-                   WavBytes().riff().text("fmt ").u32(10).zeros(10).dataHeader(0),
+        BrokenCase{"short_format", WavBytes().riff().text("fmt ").u32(10).zeros(10).dataHeader(0),
                    Kind::notAudio},
         BrokenCase{"format_past_end", WavBytes().riff().text("fmt ").u32(100).zeros(16),
                    Kind::notAudio},
         BrokenCase{"zero_channels", WavBytes().riff().fmt(1, 0, 44100, 16, 2).dataHeader(0),
                    Kind::notAudio},
-        BrokenCase{"zero_rate", WavBytes().riff().fmt(1, 1, 0, 16).dataHeader(0),
+        BrokenCase{"zero_rate", WavBytes().riff().fmt(1, 1, 0, 16).dataHeader(0), Kind::notAudio},
+        BrokenCase{"block_align_mismatch", WavBytes().riff().fmt(1, 2, 44100, 16, 3).dataHeader(0),
                    Kind::notAudio},
-        BrokenCase{"block_align_mismatch",
-                   WavBytes().riff().fmt(1, 2, 44100, 16, 3).dataHeader(0), Kind::notAudio},
         BrokenCase{"bad_extensible_guid",
-                   WavBytes().riff().raw(extensibleFmt(1, 16, 0x00)).dataHeader(0),
-                   Kind::notAudio},
-        BrokenCase{"pcm8", WavBytes().riff().fmt(1, 1, 44100, 8).dataHeader(0),
-                   Kind::unsupported},
+                   WavBytes().riff().raw(extensibleFmt(1, 16, 0x00)).dataHeader(0), Kind::notAudio},
+        BrokenCase{"pcm8", WavBytes().riff().fmt(1, 1, 44100, 8).dataHeader(0), Kind::unsupported},
         BrokenCase{"float64", WavBytes().riff().fmt(3, 1, 44100, 64).dataHeader(0),
                    Kind::unsupported},
-        BrokenCase{"alaw", WavBytes().riff().fmt(6, 1, 8000, 8).dataHeader(0),
-                   Kind::unsupported}),
+        BrokenCase{"alaw", WavBytes().riff().fmt(6, 1, 8000, 8).dataHeader(0), Kind::unsupported}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that are odd but readable, with the frames and first sample they must give.
@@ -216,8 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
                 0.5},
         // An odd-sized chunk before the format, with its pad byte.
         OddCase{"odd_chunk_first",
-                WavBytes().riff().text("LIST").u32(3).zeros(4).fmt(1, 1, 44100, 16).dataHeader(
-                    2).u16(0xC000),
+                WavBytes()
+                    .riff()
+                    .text("LIST")
+                    .u32(3)
+                    .zeros(4)
+                    .fmt(1, 1, 44100, 16)
+                    .dataHeader(2)
+                    .u16(0xC000),
                 1, -0.5},
         OddCase{"data_before_format",
                 WavBytes().riff().dataHeader(2).u16(0x2000).fmt(1, 1, 44100, 16), 1, 0.25},

@@ -37,7 +37,7 @@ VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*
 }
 
 class PluginLoadTest : public ::testing::TestWithParam<PluginCase> {
-protected:
+ protected:
   void SetUp() override {
     std::string error;
     try {
@@ -103,7 +103,7 @@ TEST_P(PluginLoadTest, RecordDrivesTheEffect) {
 
   dispatch(e, effSetSampleRate, 0, 0, nullptr, 48000.0f);
   dispatch(e, effMainsChanged, 0, 1);
-  e->setParameter(e, 0, 0.5f);  // 240 samples at 48000 Hz
+  e->setParameter(e, 0, 0.5f);   // 240 samples at 48000 Hz
   e->setParameter(e, 1, 0.25f);  // 120
   EXPECT_EQ(e->getParameter(e, 0), 0.5f);
   char display[kVstMaxParamStrLen + 1];

@@ -15,13 +15,13 @@ namespace {
 
 // Speakers past the declared eight lie in the same block; reach them by address.
 VstSpeakerProperties& speaker(VstSpeakerArrangement* arrangement, int i) {
-  auto* base = reinterpret_cast<unsigned char*>(arrangement) +
-               offsetof(VstSpeakerArrangement, speakers);
+  auto* base =
+      reinterpret_cast<unsigned char*>(arrangement) + offsetof(VstSpeakerArrangement, speakers);
   return *reinterpret_cast<VstSpeakerProperties*>(base + i * sizeof(VstSpeakerProperties));
 }
 
 class ArrangementTest : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override {
     effect.deallocateArrangement(&a);
     effect.deallocateArrangement(&b);
@@ -138,7 +138,9 @@ struct KeyCase {
   int modifier;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KeyCodeTest : public ::testing::TestWithParam<KeyCase> {};
 

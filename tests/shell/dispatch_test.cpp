@@ -32,7 +32,9 @@ struct DispatchCase {
   Journal journal;  // what the request reached, in order
 };
 
-void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DispatchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 VstIntPtr dispatchThroughRecord(AudioEffect& effect, const DispatchCase& c) {
   AEffect* record = effect.getEffectRecord();
@@ -43,7 +45,7 @@ VstIntPtr dispatchThroughRecord(AudioEffect& effect, const DispatchCase& c) {
 
 // An effect standing in for a concrete one, with an editor attached.
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {
-protected:
+ protected:
   void SetUp() override {
     gJournal.clear();
     std::strcpy(gBufferA, "bypass");
@@ -187,7 +189,9 @@ const DispatchCase kExtendedCases[] = {
 };
 // clang-format on
 
-std::string caseName(const ::testing::TestParamInfo<DispatchCase>& info) { return info.param.name; }
+std::string caseName(const ::testing::TestParamInfo<DispatchCase>& info) {
+  return info.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Core, DispatchTest, ::testing::ValuesIn(kCoreCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Extended, DispatchTest, ::testing::ValuesIn(kExtendedCases), caseName);
@@ -228,7 +232,9 @@ struct DefaultCase {
   VstIntPtr result;
 };
 
-void PrintTo(const DefaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DefaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DefaultAnswerTest : public ::testing::TestWithParam<DefaultCase> {};
 
@@ -301,8 +307,8 @@ INSTANTIATE_TEST_SUITE_P(PlainEffect, DefaultAnswerTest, ::testing::ValuesIn(kDe
 TEST(DefaultOperations, TextRequestsWriteTheEmptyText) {
   TestEffect effect(nullptr);
   AEffect* record = effect.getEffectRecord();
-  for (VstInt32 opcode : {effGetProgramName, effGetParamLabel, effGetParamDisplay,
-                          effGetParamName}) {
+  for (VstInt32 opcode :
+       {effGetProgramName, effGetParamLabel, effGetParamDisplay, effGetParamName}) {
     SCOPED_TRACE(opcode);
     std::strcpy(gBufferA, "leftover");
     EXPECT_EQ(record->dispatcher(record, opcode, 0, 0, gBufferA, 0.0f), 0);
@@ -358,13 +364,12 @@ TEST(DefaultOperations, SynthsReportTheSynthCategory) {
   effect.setIsSynth(true);
   EXPECT_EQ(record->dispatcher(record, effGetPlugCategory, 0, 0, nullptr, 0.0f), kPlugCategSynth);
   effect.setIsSynth(false);
-  EXPECT_EQ(record->dispatcher(record, effGetPlugCategory, 0, 0, nullptr, 0.0f),
-            kPlugCategUnknown);
+  EXPECT_EQ(record->dispatcher(record, effGetPlugCategory, 0, 0, nullptr, 0.0f), kPlugCategUnknown);
 }
 
 // The basic dispatcher alone knows nothing of the extended set.
 class BasicOnlyEffect : public AudioEffect {
-public:
+ public:
   BasicOnlyEffect() : AudioEffect(nullptr, 1, 1) {}
   void processReplacing(float**, float**, VstInt32) override {}
 };

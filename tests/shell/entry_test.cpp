@@ -34,7 +34,7 @@ namespace shelltest {
 namespace {
 
 class EntryTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     gFactoryCalls = 0;
     gFactoryMakesNothing = false;
@@ -148,9 +148,9 @@ TEST_F(EntryTest, RecordEntriesReachTheObject) {
   record->processReplacing(record, inputs, outputs, 64);
   record->processDoubleReplacing(record, reinterpret_cast<double**>(gBufferA),
                                  reinterpret_cast<double**>(gBufferB), 0);
-  EXPECT_EQ(gJournal, (std::vector<std::string>{
-                          "setParameter(1,0.5)", "getParameter(1)", "process(A,B,32)",
-                          "processReplacing(A,B,64)", "processDoubleReplacing(A,B,0)"}));
+  EXPECT_EQ(gJournal, (std::vector<std::string>{"setParameter(1,0.5)", "getParameter(1)",
+                                                "process(A,B,32)", "processReplacing(A,B,64)",
+                                                "processDoubleReplacing(A,B,0)"}));
   closeEffect(record);
 }
 
@@ -247,8 +247,7 @@ TEST(Record, FlagSettersChangeOnlyTheirBit) {
       {"NoSoundInStop", [](AudioEffectX& e, bool s) { e.setNoSoundInStop(s); },
        effFlagsNoSoundInStop},
       {"ExtIsAsync", [](AudioEffectX& e, bool s) { e.setExtIsAsync(s); }, effFlagsExtIsAsync},
-      {"ExtHasBuffer", [](AudioEffectX& e, bool s) { e.setExtHasBuffer(s); },
-       effFlagsExtHasBuffer},
+      {"ExtHasBuffer", [](AudioEffectX& e, bool s) { e.setExtHasBuffer(s); }, effFlagsExtHasBuffer},
       {"CanDoubleReplacing", [](AudioEffectX& e, bool s) { e.setCanDoubleReplacing(s); },
        effFlagsCanDoubleReplacing},
   };

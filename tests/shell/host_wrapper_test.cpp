@@ -17,7 +17,9 @@ T* bufferA() {
   return reinterpret_cast<T*>(gBufferA);
 }
 
-VstIntPtr asInt(const void* p) { return reinterpret_cast<VstIntPtr>(p); }
+VstIntPtr asInt(const void* p) {
+  return reinterpret_cast<VstIntPtr>(p);
+}
 
 enum class Ptr { Null, A };
 
@@ -30,11 +32,13 @@ struct WrapperCase {
   Ptr ptr;
   float opt;
   VstIntPtr hostAnswer;
-  VstIntPtr result;          // with the host answering hostAnswer
-  VstIntPtr resultWithout;   // without a host callback
+  VstIntPtr result;         // with the host answering hostAnswer
+  VstIntPtr resultWithout;  // without a host callback
 };
 
-void PrintTo(const WrapperCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WrapperCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class HostWrapperTest : public ::testing::TestWithParam<WrapperCase> {};
 
@@ -62,7 +66,9 @@ TEST_P(HostWrapperTest, AnswersTheFallbackWithoutACallback) {
   EXPECT_EQ(c.call(effect), c.resultWithout);
 }
 
-VstIntPtr b(bool v) { return v ? 1 : 0; }
+VstIntPtr b(bool v) {
+  return v ? 1 : 0;
+}
 
 // clang-format off
 const WrapperCase kWrapperCases[] = {
@@ -163,7 +169,7 @@ TEST(HostWrappers, AutomateWithoutAHostStillSetsTheParameter) {
 struct StoredAnswerCase {
   const char* name;
   VstIntPtr answer;
-  float sampleRate;  // expected after hostGetSampleRate
+  float sampleRate;    // expected after hostGetSampleRate
   VstInt32 blockSize;  // expected after hostGetBlockSize
 };
 
@@ -214,7 +220,7 @@ struct ResumeCase {
 class ResumeTest : public ::testing::TestWithParam<ResumeCase> {};
 
 class MidiAwareEffect : public TestEffect {
-public:
+ public:
   using TestEffect::TestEffect;
   VstInt32 canDo(const char* text) override {
     asked = text;
@@ -245,10 +251,8 @@ TEST_P(ResumeTest, AsksForEventsOnlyWhenItTakesThem) {
 }
 
 const ResumeCase kResumeCases[] = {
-    {"PlainEffect", false, 0, false},
-    {"CannotTakeEvents", false, -1, false},
-    {"TakesEvents", false, 1, true},
-    {"OtherAnswer", false, 2, false},
+    {"PlainEffect", false, 0, false}, {"CannotTakeEvents", false, -1, false},
+    {"TakesEvents", false, 1, true},  {"OtherAnswer", false, 2, false},
     {"Synth", true, 0, true},
 };
 

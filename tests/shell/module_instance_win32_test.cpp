@@ -1,8 +1,7 @@
 // Where the module handle comes from on Windows: the loader's attach routine keeps the handle it
 // is given, for every notification.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "shell/module_instance.h"
 

@@ -12,7 +12,9 @@ std::vector<std::string> gJournal;
 
 namespace {
 
-std::string str(VstIntPtr v) { return std::to_string(static_cast<long long>(v)); }
+std::string str(VstIntPtr v) {
+  return std::to_string(static_cast<long long>(v));
+}
 
 std::string flt(float v) {
   char text[32];
@@ -20,9 +22,13 @@ std::string flt(float v) {
   return text;
 }
 
-std::string yes(bool b) { return b ? "true" : "false"; }
+std::string yes(bool b) {
+  return b ? "true" : "false";
+}
 
-void note(const std::string& entry) { gJournal.push_back(entry); }
+void note(const std::string& entry) {
+  gJournal.push_back(entry);
+}
 
 }  // namespace
 
@@ -42,24 +48,36 @@ RecordingHost::RecordingHost() {
 RecordingEffect::RecordingEffect(audioMasterCallback host, VstInt32 programs, VstInt32 params)
     : AudioEffectX(host, programs, params) {}
 
-RecordingEffect::~RecordingEffect() { note("~effect"); }
-
-void RecordingEffect::open() { note("open"); }
-void RecordingEffect::close() { note("close"); }
-void RecordingEffect::suspend() { note("suspend"); }
-void RecordingEffect::resume() { note("resume"); }
-void RecordingEffect::setSampleRate(float rate) { note("setSampleRate(" + flt(rate) + ")"); }
-void RecordingEffect::setBlockSize(VstInt32 size) { note("setBlockSize(" + str(size) + ")"); }
-
-void RecordingEffect::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
-  note("processReplacing(" + describe(inputs) + "," + describe(outputs) + "," + str(frames) +
-       ")");
+RecordingEffect::~RecordingEffect() {
+  note("~effect");
 }
 
-void RecordingEffect::processDoubleReplacing(double** inputs, double** outputs,
-                                             VstInt32 frames) {
-  note("processDoubleReplacing(" + describe(inputs) + "," + describe(outputs) + "," +
-       str(frames) + ")");
+void RecordingEffect::open() {
+  note("open");
+}
+void RecordingEffect::close() {
+  note("close");
+}
+void RecordingEffect::suspend() {
+  note("suspend");
+}
+void RecordingEffect::resume() {
+  note("resume");
+}
+void RecordingEffect::setSampleRate(float rate) {
+  note("setSampleRate(" + flt(rate) + ")");
+}
+void RecordingEffect::setBlockSize(VstInt32 size) {
+  note("setBlockSize(" + str(size) + ")");
+}
+
+void RecordingEffect::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
+  note("processReplacing(" + describe(inputs) + "," + describe(outputs) + "," + str(frames) + ")");
+}
+
+void RecordingEffect::processDoubleReplacing(double** inputs, double** outputs, VstInt32 frames) {
+  note("processDoubleReplacing(" + describe(inputs) + "," + describe(outputs) + "," + str(frames) +
+       ")");
 }
 
 void RecordingEffect::setParameter(VstInt32 index, float value) {
@@ -76,9 +94,15 @@ VstInt32 RecordingEffect::getProgram() {
   return kIntAnswer;
 }
 
-void RecordingEffect::setProgram(VstInt32 program) { note("setProgram(" + str(program) + ")"); }
-void RecordingEffect::setProgramName(char* name) { note("setProgramName(" + describe(name) + ")"); }
-void RecordingEffect::getProgramName(char* name) { note("getProgramName(" + describe(name) + ")"); }
+void RecordingEffect::setProgram(VstInt32 program) {
+  note("setProgram(" + str(program) + ")");
+}
+void RecordingEffect::setProgramName(char* name) {
+  note("setProgramName(" + describe(name) + ")");
+}
+void RecordingEffect::getProgramName(char* name) {
+  note("getProgramName(" + describe(name) + ")");
+}
 
 void RecordingEffect::getParamLabel(VstInt32 index, char* label) {
   note("getParamLabel(" + str(index) + "," + describe(label) + ")");
@@ -317,7 +341,9 @@ RecordingEditor::RecordingEditor(AudioEffect* owner) : AEffEditor(owner) {
   owner->setEditor(this);
 }
 
-RecordingEditor::~RecordingEditor() { note("~editor"); }
+RecordingEditor::~RecordingEditor() {
+  note("~editor");
+}
 
 bool RecordingEditor::getRect(ERect** r) {
   note("editor.getRect(" + describe(r) + ")");
@@ -330,8 +356,12 @@ bool RecordingEditor::open(void* ptr) {
   return true;
 }
 
-void RecordingEditor::close() { note("editor.close"); }
-void RecordingEditor::idle() { note("editor.idle"); }
+void RecordingEditor::close() {
+  note("editor.close");
+}
+void RecordingEditor::idle() {
+  note("editor.idle");
+}
 
 bool RecordingEditor::onKeyDown(VstKeyCode& key) {
   note("editor.onKeyDown(" + str(key.character) + "," + str(key.virt) + "," + str(key.modifier) +

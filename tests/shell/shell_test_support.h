@@ -27,7 +27,7 @@ using testsupport::TestEffect;
 // The shared recording host, which also enters every call into the journal below as
 // "host(opcode)", so that the order of host calls and effect operations shows.
 class RecordingHost : public testsupport::RecordingHost {
-public:
+ public:
   RecordingHost();
 };
 
@@ -38,7 +38,7 @@ extern std::vector<std::string> gJournal;
 // An effect that records every operation the dispatchers and record entries can reach and gives
 // answers a test can tell from the defaults.
 class RecordingEffect : public AudioEffectX {
-public:
+ public:
   static constexpr VstInt32 kIntAnswer = 7;
   static constexpr VstIntPtr kWideAnswer = static_cast<VstIntPtr>(0x7654321);
 
@@ -118,7 +118,7 @@ public:
 
 // An editor that records the requests reaching it and answers true to each.
 class RecordingEditor : public AEffEditor {
-public:
+ public:
   // Attaches itself to the effect, which then owns it.
   explicit RecordingEditor(AudioEffect* effect);
   ~RecordingEditor() override;

@@ -29,7 +29,9 @@ struct TextCase {
   float sampleRate = 44100.0f;
 };
 
-void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TextCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // Runs the conversion into a buffer pre-filled with a marker and checks that nothing past the
 // maxLen + 1 bytes it may use was touched.
@@ -40,11 +42,21 @@ std::string convert(const TextCase& c) {
   std::memset(buffer, kFill, sizeof buffer);
   const auto v = static_cast<float>(c.value);
   switch (c.conversion) {
-    case Conv::Float: effect.floatToText(v, buffer, c.maxLen); break;
-    case Conv::Int: effect.intToText(static_cast<VstInt32>(c.value), buffer, c.maxLen); break;
-    case Conv::Db: effect.dbToText(v, buffer, c.maxLen); break;
-    case Conv::Hz: effect.hzToText(v, buffer, c.maxLen); break;
-    case Conv::Ms: effect.msToText(v, buffer, c.maxLen); break;
+    case Conv::Float:
+      effect.floatToText(v, buffer, c.maxLen);
+      break;
+    case Conv::Int:
+      effect.intToText(static_cast<VstInt32>(c.value), buffer, c.maxLen);
+      break;
+    case Conv::Db:
+      effect.dbToText(v, buffer, c.maxLen);
+      break;
+    case Conv::Hz:
+      effect.hzToText(v, buffer, c.maxLen);
+      break;
+    case Conv::Ms:
+      effect.msToText(v, buffer, c.maxLen);
+      break;
   }
   if (c.maxLen < 0) {
     for (char ch : buffer) EXPECT_EQ(ch, kFill) << "a negative maxLen must write nothing";
@@ -184,7 +196,9 @@ struct CopyCase {
   const char* expected;
 };
 
-void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CopyCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TextCopyTest : public ::testing::TestWithParam<CopyCase> {};
 
@@ -193,12 +207,12 @@ TEST_P(TextCopyTest, KeepsWithinMaxLenAndTerminates) {
   char buffer[40];
   std::memset(buffer, kFill, sizeof buffer);
   if (c.initial != nullptr) std::memcpy(buffer, c.initial, std::strlen(c.initial) + 1);
-  char* answer = c.append ? textAppend(buffer, c.source, c.maxLen)
-                          : textCopy(buffer, c.source, c.maxLen);
+  char* answer =
+      c.append ? textAppend(buffer, c.source, c.maxLen) : textCopy(buffer, c.source, c.maxLen);
   EXPECT_EQ(answer, buffer);
   EXPECT_STREQ(buffer, c.expected);
-  const std::size_t used = std::max(c.maxLen + 1,
-                                    c.initial != nullptr ? std::strlen(c.initial) + 1 : 0);
+  const std::size_t used =
+      std::max(c.maxLen + 1, c.initial != nullptr ? std::strlen(c.initial) + 1 : 0);
   for (std::size_t i = used; i < sizeof buffer; ++i) EXPECT_EQ(buffer[i], kFill) << i;
 }
 

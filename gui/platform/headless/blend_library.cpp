@@ -8,64 +8,78 @@
 namespace QGUI::platform {
 
 struct BlendLibrary {
-    int unused = 0;
+  int unused = 0;
 };
 
 namespace {
 
 struct State {
-    bool libraryAvailable = true;
-    bool transparentBltAvailable = true;
-    OsVersion version{sizeof(OsVersion), 10, 0, 19045, 2};
+  bool libraryAvailable = true;
+  bool transparentBltAvailable = true;
+  OsVersion version{sizeof(OsVersion), 10, 0, 19045, 2};
 };
 
 State& state() {
-    static State s;
-    return s;
+  static State s;
+  return s;
 }
 
 BlendLibrary theLibrary;
 
 }  // namespace
 
-BlendLibrary* loadBlendLibrary() { return state().libraryAvailable ? &theLibrary : nullptr; }
+BlendLibrary* loadBlendLibrary() {
+  return state().libraryAvailable ? &theLibrary : nullptr;
+}
 
 void freeBlendLibrary(BlendLibrary*) {}
 
 AlphaBlendFn findAlphaBlend(BlendLibrary* library) {
-    return library ? &cairo_backend::alphaBlend : nullptr;
+  return library ? &cairo_backend::alphaBlend : nullptr;
 }
 
 TransparentBltFn findTransparentBlt(BlendLibrary* library) {
-    return library && state().transparentBltAvailable ? &cairo_backend::transparentBlt : nullptr;
+  return library && state().transparentBltAvailable ? &cairo_backend::transparentBlt : nullptr;
 }
 
 bool queryOsVersion(OsVersion& version) {
-    if (state().version.size == 0) return false;
-    version = state().version;
-    return true;
+  if (state().version.size == 0) return false;
+  version = state().version;
+  return true;
 }
 
 namespace headless {
 
-void setBlendLibraryAvailable(bool available) { state().libraryAvailable = available; }
-void setTransparentBltAvailable(bool available) { state().transparentBltAvailable = available; }
-void setOsVersion(const OsVersion& version) { state().version = version; }
-void resetDrawingPlatform() { state() = State{}; }
+void setBlendLibraryAvailable(bool available) {
+  state().libraryAvailable = available;
+}
+void setTransparentBltAvailable(bool available) {
+  state().transparentBltAvailable = available;
+}
+void setOsVersion(const OsVersion& version) {
+  state().version = version;
+}
+void resetDrawingPlatform() {
+  state() = State{};
+}
 
 const char* matchedFontFamily(Font* font) {
-    return font ? font->matchedFamily.c_str() : nullptr;
+  return font ? font->matchedFamily.c_str() : nullptr;
 }
 
-const FontSpec* fontSpec(Font* font) { return font ? &font->spec : nullptr; }
+const FontSpec* fontSpec(Font* font) {
+  return font ? &font->spec : nullptr;
+}
 
 bool writeImagePng(Image* image, const char* path) {
-    if (!image || !path) return false;
-    cairo_surface_flush(image->surface);
-    return cairo_surface_write_to_png(image->surface, path) == CAIRO_STATUS_SUCCESS;
+  if (!image || !path) return false;
+  cairo_surface_flush(image->surface);
+  return cairo_surface_write_to_png(image->surface, path) == CAIRO_STATUS_SUCCESS;
 }
 
-Image* surfaceImage(Surface* surface) { return surface ? surface->image : nullptr; }
+Image* surfaceImage(Surface* surface) {
+  return surface ? surface->image : nullptr;
+}
 
 }  // namespace headless
 

@@ -21,7 +21,9 @@ void setOsVersion(const OsVersion& version);
 void resetDrawingPlatform();
 
 // Counts of pens, brushes, fonts, images and surfaces made and alive.
-inline const cairo_backend::ObjectCounts& objectCounts() { return cairo_backend::objectCounts(); }
+inline const cairo_backend::ObjectCounts& objectCounts() {
+  return cairo_backend::objectCounts();
+}
 
 // The family that the system's font matching chose for a font ("Liberation Sans" for Arial on
 // a machine with the Liberation fonts), and the font request it was made from.
