@@ -139,7 +139,11 @@ void LunivexEditor::close() {
   if (!frame) return;
   CFrame* closing = frame;
   frame = nullptr;  // nothing reached while the views go may use them
-  delete closing;
+  // Usually the last reference. A press being handled holds another (the host may close the
+  // editor from inside the idle call of a knob's drag): the frame, marked closed, then goes
+  // when the press has been handled, and the drag's end still reaches the host.
+  closing->setOpenFlag(false);
+  closing->release();
 }
 
 void LunivexEditor::idle() {

@@ -136,9 +136,13 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       return true;
     }
     case platform::WindowMessageKind::buttonDown: {
+      // A control may track the mouse in a loop that idles the host, and a host may close the
+      // editor from there: the frame then outlives the close until the press is handled.
+      frame->retain();
       auto* context = new CDrawContext(frame, nullptr, window);
       frame->mouseDown(context, CPosition(message.where.x, message.where.y), -1);
       context->release();
+      frame->release();
       return true;
     }
     case platform::WindowMessageKind::wheel: {

@@ -166,6 +166,9 @@ void CKnob::mouseDown(CDrawContext* context, const CPosition& pressPoint, std::i
     }
     mousePosition(context, where);
     idleStep();
+    // The host closed the editor (or destroyed its window) while it was idled: the frame only
+    // lives on until this press is handled, so the drag ends here.
+    if (!parentFrame || !parentFrame->isOpen()) break;
   } while (buttons & kButtonLeft);
   endEdit();
 }

@@ -206,6 +206,55 @@ TEST_F(DelayEditorTest, KnobDragReachesTheHostAsOneGesture) {
   EXPECT_EQ(readout()[2], "Ch. Shift, ms(sam): 7.00(308)");
 }
 
+// Several hosts run their whole event loop inside audioMasterIdle, which the drag loop calls: the
+// editor may be closed there. The drag ends without touching freed views, and the host still
+// sees one end for its one begin.
+TEST_F(DelayEditorTest, EditorClosedByTheHostDuringADrag) {
+  gKnobMode = 2;
+  open();
+  const std::int32_t x = 104, y = 40;  // the first knob
+  const std::uint32_t t0 = QGUI::platform::tickCount();
+  hl::setCursorPosition(kHostX + x, kHostY + y);
+  hl::setInputState(QGUI::kButtonLeft);
+  hl::scheduleCursor(t0 + 20, kHostX + x + 50, kHostY + y);
+  hl::scheduleState(t0 + 5000, 0);  // the user would hold the button for long
+  int idles = 0;
+  hostCalls.onCall = [&](const testsupport::HostCall& call) {
+    if (call.opcode == audioMasterIdle && ++idles == 2)
+      effect->dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+  };
+  hl::pressButton(frameWindow(), x, y);
+  hostCalls.onCall = nullptr;
+
+  EXPECT_EQ(idles, 2) << "the drag went on after the editor closed";
+  EXPECT_EQ(hostCalls.indexes(audioMasterBeginEdit), std::vector<VstInt32>{0});
+  EXPECT_EQ(hostCalls.indexes(audioMasterEndEdit), std::vector<VstInt32>{0});
+  EXPECT_EQ(editor()->getFrame(), nullptr);
+  EXPECT_TRUE(hl::childWindows(host).empty()) << "the frame's window outlived the press";
+
+  hl::setInputState(0);
+  open();
+  EXPECT_EQ(editor()->getFrame()->childCount(), 10);
+}
+
+// A field whose entry is open when the host closes the editor ends its gesture once and sets
+// nothing.
+TEST_F(DelayEditorTest, EditorClosedWithAnEntryOpen) {
+  open();
+  QGUI::CRectangle r;
+  editor()->sampleField(1)->getBounds(r);
+  hl::setInputState(QGUI::kButtonLeft);
+  hl::pressButton(frameWindow(), r.left + 2, r.top + 2);
+  hl::setInputState(0);
+  ASSERT_NE(hl::focusedTextEntry(), nullptr);
+  hl::typeIntoTextEntry("123");
+  effect->dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
+  EXPECT_EQ(hostCalls.brackets(), "begin 1, end 1");
+  EXPECT_EQ(hostCalls.count(audioMasterAutomate), 0);
+  EXPECT_EQ(effect->getParameter(1), 0.0f);
+  EXPECT_EQ(hl::liveTextEntries(), 0);
+}
+
 TEST_F(DelayEditorTest, WheelOverAKnobAutomatesItsParameter) {
   open();
   hl::setCursorPosition(kHostX + 104, kHostY + 40);  // over the first knob
