@@ -268,6 +268,29 @@ TEST_F(DelayEditorTest, WheelOverAKnobAutomatesItsParameter) {
   EXPECT_EQ(effect->dispatcher(effVendorSpecific, 0x73744341, 0x57686565, nullptr, 1.0f), 0);
 }
 
+// Arrow keys that the host passes on (effEditKeyDown) turn the knob that has the focus; keys the
+// editor does not use answer 0, so that the host can use them.
+TEST_F(DelayEditorTest, ArrowKeysTurnAKnob) {
+  open();
+  EXPECT_EQ(effect->dispatcher(effEditKeyDown, 0, VKEY_UP, nullptr, 0.0f), 0);  // no focus yet
+  // A click on the second knob gives it the focus (and, in linear mode, keeps its value).
+  gKnobMode = 2;
+  hl::setCursorPosition(kHostX + 312, kHostY + 40);
+  hl::setInputState(QGUI::kButtonLeft);
+  hl::scheduleState(QGUI::platform::tickCount() + 10, 0);
+  hl::pressButton(frameWindow(), 312, 40);
+  hostCalls.calls.clear();
+
+  EXPECT_EQ(effect->dispatcher(effEditKeyDown, 0, VKEY_UP, nullptr, 0.0f), 1);
+  EXPECT_GT(effect->getParameter(1), 0.0f);
+  EXPECT_EQ(hostCalls.brackets(), "begin 1, end 1");
+  EXPECT_EQ(hostCalls.indexes(audioMasterAutomate), std::vector<VstInt32>{1});
+  EXPECT_EQ(effect->dispatcher(effEditKeyDown, 0, VKEY_DOWN, nullptr, 0.0f), 1);
+  EXPECT_EQ(effect->getParameter(1), 0.0f);
+  EXPECT_EQ(fields()[3], "0");
+  EXPECT_EQ(effect->dispatcher(effEditKeyDown, 'a', 0, nullptr, 0.0f), 0);
+}
+
 // Typing into each field, ended with Return: the typed text becomes the parameter, the host sees
 // a gesture on that parameter and the value, and the field shows the effect's value afterwards.
 TEST_F(DelayEditorTest, TypedEntriesSetTheirParameter) {
