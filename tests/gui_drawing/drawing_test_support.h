@@ -19,6 +19,10 @@
 
 namespace drawing_test {
 
+// The library whose images the program carries ("lunivex" or "dravimo"); each shipped-images
+// program defines it.
+extern const char* const kShippedLibrary;
+
 using QGUI::CPosition;
 using QGUI::CRectangle;
 using QGUI::CRgbaColor;

@@ -1,7 +1,7 @@
 // The editor images that a library carries: found by type "PNG" and id in the program's own
 // module, byte for byte the committed files, with the sizes the editor lays itself out by; and a
 // knob image blended over the panel, checked against a blend of the files decoded separately.
-// Built once per library (QLN_LIBRARY names it).
+// Linked into one program per library, beside that library's images; kShippedLibrary names it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,7 +27,7 @@ constexpr std::int32_t kKnobSize = 80;
 constexpr std::int32_t kKnobFrames = 61;
 
 std::string panelFile() {
-  return drawing_test::resourcesFolder() + "/" + QLN_LIBRARY + "/panel.png";
+  return drawing_test::resourcesFolder() + "/" + drawing_test::kShippedLibrary + "/panel.png";
 }
 std::string knobFile() {
   return drawing_test::resourcesFolder() + "/knob_strip.png";
@@ -128,9 +128,9 @@ TEST_F(ShippedImagesTest, KnobImageOverThePanelFollowsTheStripsAlpha) {
         expected.set(x, y, c);
       }
     const Picture drawn = capture(context.getSystemContext(), 752, 80);
-    EXPECT_TRUE(
-        picturesMatch(drawn, expected, 1,
-                      std::string("knob-over-panel-") + QLN_LIBRARY + "-" + std::to_string(frame)));
+    EXPECT_TRUE(picturesMatch(drawn, expected, 1,
+                              std::string("knob-over-panel-") + drawing_test::kShippedLibrary +
+                                  "-" + std::to_string(frame)));
     // Where the strip is clear the panel shows unchanged; where it is opaque, the knob.
     const std::uint8_t* corner = strip.at(0, frame * kKnobSize);
     ASSERT_EQ(corner[3], 0);
