@@ -67,7 +67,10 @@ float parseSamples(const char* text) {
   if (x > static_cast<float>(n)) return 1.0f;
   // count / n rounded to single precision can fall just below the count (3 / 441 gives a delay
   // of 2): take the next float up, so that the typed whole count is the delay.
-  float value = x / static_cast<float>(n);
+  // Rounded to single precision through memory: on 32-bit x86 the quotient may otherwise stay
+  // in an 80-bit register, and the check below would look at a value the effect never gets.
+  volatile float quotient = x / static_cast<float>(n);
+  float value = quotient;
   const double wanted = std::floor(static_cast<double>(x));
   while (std::floor(static_cast<double>(value) * n) < wanted) value = std::nextafter(value, 2.0f);
   return value;

@@ -178,6 +178,7 @@ void knobWell(cairo_t* cr, double cx, double cy) {
   cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
   cairo_set_source(cr, well);
   cairo_fill(cr);
+  cairo_pattern_destroy(well);
   // Scale: a mark every tenth of the travel, longer at the ends and the middle.
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int step = 0; step <= 10; ++step) {

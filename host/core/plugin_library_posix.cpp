@@ -21,7 +21,13 @@ PluginLibrary::PluginLibrary(const std::string& path) : path_(path) {
   }
   // A bare file name would make dlopen search the library path instead of the named file.
   const std::string absolute = std::filesystem::absolute(path, ec).string();
-  handle_ = ::dlopen(ec ? path.c_str() : absolute.c_str(), RTLD_NOW | RTLD_LOCAL);
+  int flags = RTLD_NOW | RTLD_LOCAL;
+#if QLN_KEEP_PLUGINS_LOADED
+  // Sanitizer builds: the leak checker runs at exit and can only name (and so tell apart from
+  // the system libraries' own) allocations of libraries that are still mapped then.
+  flags |= RTLD_NODELETE;
+#endif
+  handle_ = ::dlopen(ec ? path.c_str() : absolute.c_str(), flags);
   if (!handle_) {
     const char* reason = ::dlerror();
     throw HostError(ExitCode::pluginNotLoadable,
