@@ -76,7 +76,10 @@ class DrawContextTest : public ::testing::Test {
     headless::resetDrawingPlatform();
     context = new COffscreenContext(nullptr, kWidth, kHeight, kPaper);
   }
-  void TearDown() override { context->release(); }
+  void TearDown() override {
+    context->release();
+    headless::reset();  // the back end keeps destroyed windows' pixels until it is reset
+  }
 
   platform::Surface* surface() const { return context->getSystemContext(); }
   Picture picture() const { return capture(surface(), kWidth, kHeight); }
