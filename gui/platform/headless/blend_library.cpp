@@ -71,16 +71,6 @@ const FontSpec* fontSpec(Font* font) {
   return font ? &font->spec : nullptr;
 }
 
-bool writeImagePng(Image* image, const char* path) {
-  if (!image || !path) return false;
-  cairo_surface_flush(image->surface);
-  return cairo_surface_write_to_png(image->surface, path) == CAIRO_STATUS_SUCCESS;
-}
-
-Image* surfaceImage(Surface* surface) {
-  return surface ? surface->image : nullptr;
-}
-
 }  // namespace headless
 
 }  // namespace QGUI::platform

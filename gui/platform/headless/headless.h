@@ -52,8 +52,6 @@ bool classRegistered(const char* className);
 
 // The client pixel of a window as 0xAARRGGBB (what has been copied onto it); 0 outside.
 std::uint32_t windowPixel(NativeWindow window, std::int32_t x, std::int32_t y);
-// Writes the window's client pixels as a PNG (for looking at failures); false on failure.
-bool writeWindowPng(NativeWindow window, const std::string& path);
 
 void setFixedFrameThickness(std::int32_t pixels);
 

@@ -1,6 +1,6 @@
 // Test controls of the headless back end's drawing side: the blending library and version that
-// frames find, counts of platform objects, resources for test modules, and pictures of images
-// written to files. User-interface thread only.
+// frames find, counts of platform objects and resources for test modules. User-interface thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +29,5 @@ inline const cairo_backend::ObjectCounts& objectCounts() {
 // a machine with the Liberation fonts), and the font request it was made from.
 const char* matchedFontFamily(Font* font);
 const FontSpec* fontSpec(Font* font);
-
-// Writes the image as a PNG file; false on failure.
-bool writeImagePng(Image* image, const char* path);
-// The image selected in a surface (its drawing target); null for none.
-Image* surfaceImage(Surface* surface);
 
 }  // namespace QGUI::platform::headless

@@ -436,12 +436,6 @@ std::uint32_t windowPixel(NativeWindow window, std::int32_t x, std::int32_t y) {
   return pixel;
 }
 
-bool writeWindowPng(NativeWindow window, const std::string& path) {
-  Window* target = known(window);
-  if (!target || !target->pixels || !target->pixels->surface) return false;
-  return cairo_surface_write_to_png(target->pixels->surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-}
-
 void setFixedFrameThickness(std::int32_t pixels) {
   state().fixedFrame = pixels;
 }
