@@ -31,10 +31,7 @@ double times(float value, float constant) {
 }  // namespace
 
 std::int32_t delayInSamples(float value) {
-  // As the effect computes it: the product is exact in double precision, then truncated.
-  const double product = static_cast<double>(value) * maxDelay();
-  if (!(product > 0.0)) return 0;
-  return product < 2147483647.0 ? static_cast<std::int32_t>(product) : 2147483647;
+  return delayForValue(value, maxDelay());
 }
 
 void formatMilliseconds(float value, char* text) {

@@ -64,10 +64,10 @@ void DelayEffect::resetLines(VstInt32 n) {
 
 void DelayEffect::publishDelay(VstInt32 index) {
   if (index == 0) {
-    delayFramesLeft.store(delaySamples(delayLeft.load(std::memory_order_relaxed), lineLen),
+    delayFramesLeft.store(delayForValue(delayLeft.load(std::memory_order_relaxed), lineLen),
                           std::memory_order_relaxed);
   } else if (index == 1) {
-    delayFramesRight.store(delaySamples(delayRight.load(std::memory_order_relaxed), lineLen),
+    delayFramesRight.store(delayForValue(delayRight.load(std::memory_order_relaxed), lineLen),
                            std::memory_order_relaxed);
   }
 }
@@ -140,7 +140,7 @@ void DelayEffect::getParamDisplay(VstInt32 index, char* text) {
   // (kMaxSampleRate / 100); the bounded copy keeps the host's 8 characters whatever happens.
   char digits[32];
   std::snprintf(digits, sizeof digits, "%d",
-                static_cast<int>(delaySamples(getParameter(index), lineLen)));
+                static_cast<int>(delayForValue(getParameter(index), lineLen)));
   copyParamText(text, digits);
 }
 

@@ -61,12 +61,6 @@ class DelayEffect : public AudioEffectX {
   VstInt32 writePosition() const { return writePos.load(std::memory_order_relaxed); }
   // Where the next frame reads line `index` (0 or 1), 0..lineLength()-1; 0 without lines.
   VstInt32 readPosition(VstInt32 index) const;
-  // Delay in samples a parameter value gives on lines of `length` samples: trunc(value x
-  // length), exact in double precision, 0..length. value: 0..1. 0 means no delay (every value
-  // below 1/length, not only 0 itself); length is the longest delay.
-  static VstInt32 delaySamples(float value, VstInt32 length) {
-    return static_cast<VstInt32>(static_cast<double>(value) * length);
-  }
   // The bank entry `program`, 0..15.
   const DelayProgram& programAt(VstInt32 program) const { return programs[program]; }
 
@@ -93,8 +87,8 @@ class DelayEffect : public AudioEffectX {
   std::unique_ptr<DelayProgram[]> programs;   // kNumPrograms entries
   std::atomic<float> delayLeft{0.0f};         // parameter 0, 0..1
   std::atomic<float> delayRight{0.0f};        // parameter 1, 0..1
-  std::atomic<VstInt32> delayFramesLeft{0};   // delaySamples(delayLeft, lineLen)
-  std::atomic<VstInt32> delayFramesRight{0};  // delaySamples(delayRight, lineLen)
+  std::atomic<VstInt32> delayFramesLeft{0};   // delayForValue(delayLeft, lineLen)
+  std::atomic<VstInt32> delayFramesRight{0};  // delayForValue(delayRight, lineLen)
   std::unique_ptr<double[]> lineLeft;         // feeds output 1; lineLen samples
   std::unique_ptr<double[]> lineRight;        // feeds output 2; lineLen samples
   VstInt32 lineLen = 0;

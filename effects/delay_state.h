@@ -28,6 +28,17 @@ inline float sanitizeSampleRate(float rate) {
   return rate < kMaxSampleRate ? rate : kMaxSampleRate;
 }
 
+// The delay in whole samples that a parameter value gives on lines of `length` samples:
+// trunc(value x length), the product exact in double precision; 0..length for values in 0..1.
+// 0 means no delay (every value below 1/length, not only 0 itself); length is the longest delay.
+// Not-a-number and values at or below 0 give 0. The one rule for the loops, the host's display
+// and the editor's sample counts.
+inline VstInt32 delayForValue(float value, VstInt32 length) {
+  const double product = static_cast<double>(value) * length;
+  if (!(product > 0.0)) return 0;
+  return product < 2147483647.0 ? static_cast<VstInt32>(product) : 2147483647;
+}
+
 // The maximum delay for a rate, in samples: 10 ms truncated towards zero (441 at 44100 Hz,
 // 0 below 100 Hz). rate: as returned by sanitizeSampleRate.
 inline VstInt32 maxDelayForRate(float rate) {

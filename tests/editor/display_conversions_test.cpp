@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "effects/delay_effect.h"
 #include "effects/delay_state.h"
 
 namespace {
@@ -111,7 +110,7 @@ TEST_F(ConversionsTest, EveryTypedWholeCountIsTheDelay) {
     setRate(rate.hz);
     for (std::int32_t count = 0; count <= rate.maxDelay; ++count) {
       const float value = parseSamples(std::to_string(count).c_str());
-      ASSERT_EQ(DelayEffect::delaySamples(value, rate.maxDelay), count) << "typed " << count;
+      ASSERT_EQ(delayForValue(value, rate.maxDelay), count) << "typed " << count;
       ASSERT_EQ(text(formatSamples, value), std::to_string(count)) << "typed " << count;
     }
   }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "effects/delay_effect.h"
+#include "effects/delay_state.h"
 #include "effects/dravimo.h"
 #include "effects/lunivex.h"
 #include "gui/anim_knob.h"
@@ -337,7 +338,7 @@ TEST_F(DelayEditorTest, TypedEntriesSetTheirParameter) {
     idle();
 
     if (c.field >= 2 && c.value > 0.0f && c.value < 1.0f) {
-      EXPECT_EQ(DelayEffect::delaySamples(effect->getParameter(index), effect->lineLength()),
+      EXPECT_EQ(delayForValue(effect->getParameter(index), effect->lineLength()),
                 std::stoi(c.shows));
     } else {
       EXPECT_FLOAT_EQ(effect->getParameter(index), c.value);
