@@ -14,6 +14,11 @@ foreach(t gtest gtest_main gmock gmock_main)
 endforeach()
 
 set(QLN_TEST_TIMEOUT 1200)
+# The leak checker's suppressions (system libraries only), for every test of a sanitizer build.
+set(QLN_TEST_ENVIRONMENT "")
+if(QLN_SANITIZE)
+  set(QLN_TEST_ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+endif()
 if(WIN32)
   if(QLN_64BIT)
     set(_arch win64)
@@ -39,15 +44,11 @@ function(qln_add_gtest target)
     add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
     qln_test_properties(${target})
   else()
-    set(_environment "")
-    if(QLN_SANITIZE)
-      set(_environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
-    endif()
     gtest_discover_tests(${target}
       TEST_PREFIX "${target}."
       NO_PRETTY_VALUES
       DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT ${QLN_TEST_TIMEOUT} ENVIRONMENT "${_environment}")
+      PROPERTIES TIMEOUT ${QLN_TEST_TIMEOUT} ENVIRONMENT "${QLN_TEST_ENVIRONMENT}")
   endif()
 endfunction()
 
@@ -57,8 +58,5 @@ function(qln_test_properties test)
   if(WIN32)
     set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine)
   endif()
-  if(QLN_SANITIZE)
-    set_tests_properties(${test} PROPERTIES
-      ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
-  endif()
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${QLN_TEST_ENVIRONMENT}")
 endfunction()
