@@ -6,7 +6,7 @@
 namespace plughost {
 
 std::span<const ExitCodeInfo> exitCodeTable() {
-  static constexpr std::array<ExitCodeInfo, 15> table{{
+  static constexpr std::array<ExitCodeInfo, 17> table{{
       {ExitCode::ok, "success"},
       {ExitCode::internalError, "internal error"},
       {ExitCode::usage, "malformed command line"},
@@ -21,6 +21,8 @@ std::span<const ExitCodeInfo> exitCodeTable() {
       {ExitCode::inputUnsupported, "input file layout not supported"},
       {ExitCode::outputUnwritable, "output file cannot be written"},
       {ExitCode::cannotProcess, "plug-in cannot process as asked"},
+      {ExitCode::noEditor, "plug-in has no editor, or it did not open or paint"},
+      {ExitCode::noWindowSystem, "no window can be shown here"},
       {ExitCode::interrupted, "interrupted"},
   }};
   return table;

@@ -22,6 +22,8 @@ enum class ExitCode : int {
   inputUnsupported = 11,  // the input is audio, but not a layout the tool processes
   outputUnwritable = 12,  // the output file cannot be created or written
   cannotProcess = 13,     // the plug-in cannot process as asked (precision, outputs)
+  noEditor = 14,          // the plug-in has no editor, or its editor did not open or paint
+  noWindowSystem = 15,    // no window can be shown here (no display, no window support)
   interrupted = 130,      // stopped by an interrupt signal
 };
 

@@ -123,9 +123,23 @@ VstIntPtr Host::compute(AEffect* effect, VstInt32 opcode, VstInt32 index, VstInt
       text = boundedText(ptr, 256);
       return ptr ? canDoAnswer(text) : 0;
     case audioMasterSizeWindow: {
-      std::lock_guard lock(mutex_);
-      windowSize_ = WindowSize{index, static_cast<int>(value)};
-      return 1;
+      std::function<bool(int, int)> handler;
+      {
+        std::lock_guard lock(mutex_);
+        windowSize_ = WindowSize{index, static_cast<int>(value)};
+        handler = sizeWindowHandler_;
+      }
+      if (!handler) return 1;
+      return handler(index, static_cast<int>(value)) ? 1 : 0;
+    }
+    case audioMasterIdle: {
+      std::function<void()> handler;
+      {
+        std::lock_guard lock(mutex_);
+        handler = idleHandler_;
+      }
+      if (handler) handler();
+      return 0;
     }
     case audioMasterGetTime: {
       if (!timeInfoEnabled_) return 0;
@@ -169,6 +183,16 @@ VstIntPtr Host::compute(AEffect* effect, VstInt32 opcode, VstInt32 index, VstInt
     default:
       return 0;  // automation, idle and everything this host does not offer
   }
+}
+
+void Host::setSizeWindowHandler(std::function<bool(int, int)> handler) {
+  std::lock_guard lock(mutex_);
+  sizeWindowHandler_ = std::move(handler);
+}
+
+void Host::setIdleHandler(std::function<void()> handler) {
+  std::lock_guard lock(mutex_);
+  idleHandler_ = std::move(handler);
 }
 
 VstIntPtr Host::canDoAnswer(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -80,6 +81,13 @@ class Host {
   // The last size asked for with audioMasterSizeWindow.
   std::optional<WindowSize> requestedWindowSize() const;
 
+  // What the owner of an editor window does for the plug-in: resize the window on
+  // audioMasterSizeWindow (true when done; the host answers 0 otherwise) and handle pending
+  // window events on audioMasterIdle. Called on the plug-in's thread, outside the host's lock;
+  // set them only while no plug-in calls the host. Empty: the size is only recorded.
+  void setSizeWindowHandler(std::function<bool(int width, int height)> handler);
+  void setIdleHandler(std::function<void()> handler);
+
   // Routes calls for `effect` to this host; `directory` answers audioMasterGetDirectory.
   void attach(AEffect* effect, const std::string& directory);
   void detach(AEffect* effect);
@@ -115,6 +123,8 @@ class Host {
   std::vector<HostCall> calls_;
   std::size_t dropped_ = 0;
   std::optional<WindowSize> windowSize_;
+  std::function<bool(int, int)> sizeWindowHandler_;
+  std::function<void()> idleHandler_;
   std::vector<Attached> attached_;
   VstTimeInfo timeInfo_{};
   bool playing_ = false;

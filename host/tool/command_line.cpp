@@ -195,6 +195,41 @@ ProcessCommand parseProcess(const std::vector<std::string>& args) {
   return command;
 }
 
+EditorCommand parseEditor(const std::vector<std::string>& args) {
+  EditorCommand command;
+  std::vector<std::string> positional;
+  ArgumentCursor cursor(args, 1);
+  while (!cursor.done()) {
+    const std::string arg = cursor.take();
+    if (arg == "--rate") {
+      command.sampleRate = parseRate(cursor.value(arg));
+    } else if (arg == "--block") {
+      command.blockSize = parseBlockSize(cursor.value(arg));
+    } else if (arg == "--program") {
+      command.program = parseProgram(cursor.value(arg));
+    } else if (arg == "--param") {
+      command.parameters.push_back(parseParameter(cursor.value(arg)));
+    } else if (arg == "--screenshot") {
+      command.screenshot = cursor.value(arg);
+      if (command.screenshot->empty()) badOption("--screenshot wants a file name");
+    } else if (arg == "--close-after") {
+      const std::string v = cursor.value(arg);
+      const auto ms = parseInteger(v);
+      if (!ms || *ms < 0 || *ms > INT32_MAX) {
+        badOption("--close-after wants milliseconds, not '" + v + "'");
+      }
+      command.closeAfterMs = static_cast<std::int32_t>(*ms);
+    } else if (isOption(arg)) {
+      usage("unknown option for editor: " + arg);
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 1) usage("editor wants one plug-in path");
+  command.plugin = positional[0];
+  return command;
+}
+
 }  // namespace
 
 Command parseCommandLine(const std::vector<std::string>& args) {
@@ -204,6 +239,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
   if (first == "--version") return VersionCommand{};
   if (first == "info") return parseInfo(args);
   if (first == "process") return parseProcess(args);
+  if (first == "editor") return parseEditor(args);
   usage("unknown command: " + first + " (try --help)");
 }
 
@@ -215,6 +251,8 @@ std::string usageText() {
           "  plughost process PLUGIN IN OUT [--param INDEX=VALUE]... [--program N]\n"
           "                [--block FRAMES] [--precision single|double]\n"
           "                [--format float|pcm16|pcm24] [--quiet]\n"
+          "  plughost editor PLUGIN [--param INDEX=VALUE]... [--program N] [--rate HZ]\n"
+          "                [--block FRAMES] [--screenshot FILE.png] [--close-after MS]\n"
           "  plughost --help | --version\n"
           "\n"
           "info      describes a plug-in: names, ids, counts, flags, parameters, programs,\n"
@@ -222,6 +260,9 @@ std::string usageText() {
           "process   runs an audio file through a plug-in at the file's sample rate; mono\n"
           "          files feed both inputs; the output keeps the input's format unless\n"
           "          --format says otherwise (defaults: --block 1024, --precision single)\n"
+          "editor    shows the plug-in's editor in a window and idles it every 20 ms until\n"
+          "          the window is closed; --screenshot writes the editor's pixels as PNG\n"
+          "          once it has painted, then closes; --close-after closes it after MS\n"
           "\n"
           "exit codes:\n";
   for (const ExitCodeInfo& info : exitCodeTable()) {

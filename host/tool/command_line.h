@@ -3,6 +3,7 @@
 // program within its bank) are made once it is.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -34,7 +35,19 @@ struct ProcessCommand {
   bool quiet = false;                    // no progress bar even on a terminal
 };
 
-using Command = std::variant<HelpCommand, VersionCommand, InfoCommand, ProcessCommand>;
+// Shows the plug-in's editor in a window of the tool's own, idled as hosts do.
+struct EditorCommand {
+  std::string plugin;
+  float sampleRate = 44100.0f;
+  VstInt32 blockSize = 1024;
+  std::optional<VstInt32> program;
+  std::vector<ParameterSetting> parameters;
+  std::optional<std::string> screenshot;     // PNG of the client area, once painted; then close
+  std::optional<std::int32_t> closeAfterMs;  // closes by itself after this long
+};
+
+using Command =
+    std::variant<HelpCommand, VersionCommand, InfoCommand, ProcessCommand, EditorCommand>;
 
 constexpr VstInt32 kMaxBlockSize = 1 << 20;
 

@@ -1,4 +1,4 @@
-// The info and process commands of the tool.
+// The tool's commands: info and process here, the editor command in editor_session.cpp.
 #include "host/tool/plughost_tool.h"
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "host/core/host_error.h"
 #include "host/core/plugin.h"
 #include "host/tool/command_line.h"
+#include "host/tool/editor_session.h"
 #include "host/tool/pending_file.h"
 #include "host/tool/plugin_info.h"
 #include "host/tool/progress_bar.h"
@@ -159,6 +160,9 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
       return toInt(ExitCode::ok);
     }
     if (const auto* info = std::get_if<InfoCommand>(&command)) return runInfo(*info, out);
+    if (const auto* editor = std::get_if<EditorCommand>(&command)) {
+      return runEditor(*editor, out, environment);
+    }
     return runProcess(std::get<ProcessCommand>(command), err, environment);
   } catch (const HostError& e) {
     err << "plughost: error: " << e.what() << "\n";

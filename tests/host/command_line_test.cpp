@@ -44,6 +44,22 @@ TEST(CommandLine, Defaults) {
   EXPECT_TRUE(std::holds_alternative<VersionCommand>(parseCommandLine({"--version"})));
 }
 
+TEST(CommandLine, EditorWithEveryOption) {
+  const auto e = std::get<EditorCommand>(
+      parseCommandLine({"editor", "p.dll", "--param", "0=0.25", "--screenshot", "shot.png",
+                        "--close-after=1500", "--rate", "48000", "--program", "1"}));
+  EXPECT_EQ(e.plugin, "p.dll");
+  ASSERT_EQ(e.parameters.size(), 1u);
+  EXPECT_EQ(e.parameters[0].value, 0.25f);
+  EXPECT_EQ(e.screenshot, "shot.png");
+  EXPECT_EQ(e.closeAfterMs, 1500);
+  EXPECT_EQ(e.sampleRate, 48000.0f);
+  EXPECT_EQ(e.program, 1);
+  const auto plain = std::get<EditorCommand>(parseCommandLine({"editor", "p.so"}));
+  EXPECT_FALSE(plain.screenshot.has_value());
+  EXPECT_FALSE(plain.closeAfterMs.has_value());
+}
+
 struct RejectCase {
   const char* name;
   std::vector<std::string> args;
@@ -97,7 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"program_negative", process({"--program", "-2"}), ExitCode::badOption},
         RejectCase{"precision_unknown", process({"--precision", "half"}), ExitCode::badOption},
         RejectCase{"format_unknown", process({"--format", "mp3"}), ExitCode::badOption},
-        RejectCase{"rate_zero", {"info", "p", "--rate", "0"}, ExitCode::badOption}),
+        RejectCase{"rate_zero", {"info", "p", "--rate", "0"}, ExitCode::badOption},
+        RejectCase{"editor_without_plugin", {"editor"}, ExitCode::usage},
+        RejectCase{"editor_unknown_option", {"editor", "p", "--json"}, ExitCode::usage},
+        RejectCase{"editor_close_after_negative",
+                   {"editor", "p", "--close-after", "-1"},
+                   ExitCode::badOption},
+        RejectCase{
+            "editor_screenshot_empty", {"editor", "p", "--screenshot="}, ExitCode::badOption}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
