@@ -81,6 +81,12 @@ float parseRate(const std::string& text) {
   return static_cast<float>(*value);
 }
 
+Precision parsePrecision(const std::string& text) {
+  if (text == "single") return Precision::single;
+  if (text == "double") return Precision::double_;
+  badOption("--precision wants single or double, not '" + text + "'");
+}
+
 // Walks the arguments after the command: options (with their values) and positionals.
 class ArgumentCursor {
  public:
@@ -167,14 +173,7 @@ ProcessCommand parseProcess(const std::vector<std::string>& args) {
     } else if (arg == "--param") {
       command.settings.parameters.push_back(parseParameter(cursor.value(arg)));
     } else if (arg == "--precision") {
-      const std::string v = cursor.value(arg);
-      if (v == "single") {
-        command.settings.precision = Precision::single;
-      } else if (v == "double") {
-        command.settings.precision = Precision::double_;
-      } else {
-        badOption("--precision wants single or double, not '" + v + "'");
-      }
+      command.settings.precision = parsePrecision(cursor.value(arg));
     } else if (arg == "--format") {
       const std::string v = cursor.value(arg);
       command.format = parseSampleEncoding(v);
@@ -230,6 +229,75 @@ EditorCommand parseEditor(const std::vector<std::string>& args) {
   return command;
 }
 
+// "PATH@0=0.25,1=0.7": the settings of one plug-in. A path whose part after its last '@' is no
+// such list stays a path (file names may hold an '@').
+BenchPlugin parseBenchPlugin(const std::string& text) {
+  const auto at = text.rfind('@');
+  if (at == std::string::npos || at == 0 || at + 1 == text.size()) return {text, {}};
+  BenchPlugin plugin{text.substr(0, at), {}};
+  std::string rest = text.substr(at + 1);
+  for (std::size_t begin = 0; begin <= rest.size();) {
+    auto end = rest.find(',', begin);
+    if (end == std::string::npos) end = rest.size();
+    const std::string item = rest.substr(begin, end - begin);
+    const auto equals = item.find('=');
+    if (equals == std::string::npos || !parseInteger(item.substr(0, equals))) return {text, {}};
+    plugin.parameters.push_back(parseParameter(item));
+    begin = end + 1;
+  }
+  return plugin;
+}
+
+std::vector<VstInt32> parseBlockList(const std::string& text) {
+  std::vector<VstInt32> blocks;
+  for (std::size_t begin = 0; begin <= text.size();) {
+    auto end = text.find(',', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(begin, end - begin);
+    const auto value = parseInteger(item);
+    if (!value || *value < 1 || *value > kMaxBlockSize) {
+      badOption("--blocks wants frame counts from 1 to " + std::to_string(kMaxBlockSize) +
+                " separated by commas, not '" + text + "'");
+    }
+    blocks.push_back(static_cast<VstInt32>(*value));
+    begin = end + 1;
+  }
+  return blocks;
+}
+
+BenchCommand parseBench(const std::vector<std::string>& args) {
+  BenchCommand command;
+  ArgumentCursor cursor(args, 1);
+  while (!cursor.done()) {
+    const std::string arg = cursor.take();
+    if (arg == "--rate") {
+      command.sampleRate = parseRate(cursor.value(arg));
+    } else if (arg == "--blocks") {
+      command.blocks = parseBlockList(cursor.value(arg));
+    } else if (arg == "--param") {
+      command.parameters.push_back(parseParameter(cursor.value(arg)));
+    } else if (arg == "--precision") {
+      command.precision = parsePrecision(cursor.value(arg));
+    } else if (arg == "--rounds") {
+      const std::string v = cursor.value(arg);
+      const auto rounds = parseInteger(v);
+      if (!rounds || *rounds < 1 || *rounds > 1000) {
+        badOption("--rounds wants a count from 1 to 1000, not '" + v + "'");
+      }
+      command.rounds = static_cast<int>(*rounds);
+    } else if (arg == "--json") {
+      noInlineValue(cursor, arg);
+      command.json = true;
+    } else if (isOption(arg)) {
+      usage("unknown option for bench: " + arg);
+    } else {
+      command.plugins.push_back(parseBenchPlugin(arg));
+    }
+  }
+  if (command.plugins.empty()) usage("bench wants at least one plug-in path");
+  return command;
+}
+
 }  // namespace
 
 Command parseCommandLine(const std::vector<std::string>& args) {
@@ -240,6 +308,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
   if (first == "info") return parseInfo(args);
   if (first == "process") return parseProcess(args);
   if (first == "editor") return parseEditor(args);
+  if (first == "bench") return parseBench(args);
   usage("unknown command: " + first + " (try --help)");
 }
 
@@ -253,6 +322,9 @@ std::string usageText() {
           "                [--format float|pcm16|pcm24] [--quiet]\n"
           "  plughost editor PLUGIN [--param INDEX=VALUE]... [--program N] [--rate HZ]\n"
           "                [--block FRAMES] [--screenshot FILE.png] [--close-after MS]\n"
+          "  plughost bench PLUGIN[@INDEX=VALUE,...]... [--rate HZ] [--blocks N,N,...]\n"
+          "                [--param INDEX=VALUE]... [--precision single|double]\n"
+          "                [--rounds N] [--json]\n"
           "  plughost --help | --version\n"
           "\n"
           "info      describes a plug-in: names, ids, counts, flags, parameters, programs,\n"
@@ -263,6 +335,11 @@ std::string usageText() {
           "editor    shows the plug-in's editor in a window and idles it every 20 ms until\n"
           "          the window is closed; --screenshot writes the editor's pixels as PNG\n"
           "          once it has painted, then closes; --close-after closes it after MS\n"
+          "bench     times plug-ins side by side in one process on the same signal, in\n"
+          "          interleaved rounds after a warm-up, with a plain copy as baseline:\n"
+          "          nanoseconds per frame (median, min, max) and the ratios to the copy and\n"
+          "          to the first plug-in (defaults: --rate 48000, --blocks 32,512,4096,\n"
+          "          --rounds 21); PLUGIN@0=0.25,1=0.7 sets parameters of that plug-in only\n"
           "\n"
           "exit codes:\n";
   for (const ExitCodeInfo& info : exitCodeTable()) {

@@ -46,8 +46,23 @@ struct EditorCommand {
   std::optional<std::int32_t> closeAfterMs;  // closes by itself after this long
 };
 
-using Command =
-    std::variant<HelpCommand, VersionCommand, InfoCommand, ProcessCommand, EditorCommand>;
+// Times plug-ins side by side in one process.
+struct BenchPlugin {
+  std::string path;
+  std::vector<ParameterSetting> parameters;  // from PATH@I=V,I=V; after the common ones
+};
+struct BenchCommand {
+  std::vector<BenchPlugin> plugins;  // in the order given; the first is the reference
+  float sampleRate = 48000.0f;
+  std::vector<VstInt32> blocks = {32, 512, 4096};  // frames per process call
+  std::vector<ParameterSetting> parameters;        // for every plug-in
+  Precision precision = Precision::single;
+  int rounds = 21;
+  bool json = false;
+};
+
+using Command = std::variant<HelpCommand, VersionCommand, InfoCommand, ProcessCommand,
+                             EditorCommand, BenchCommand>;
 
 constexpr VstInt32 kMaxBlockSize = 1 << 20;
 

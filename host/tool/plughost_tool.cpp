@@ -1,4 +1,4 @@
-// The tool's commands: info and process here, the editor command in editor_session.cpp.
+// The tool's commands: info and process here, bench in bench.cpp, editor in editor_session.cpp.
 #include "host/tool/plughost_tool.h"
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "host/audio/audio_files.h"
 #include "host/core/host_error.h"
 #include "host/core/plugin.h"
+#include "host/tool/bench.h"
 #include "host/tool/command_line.h"
 #include "host/tool/editor_session.h"
 #include "host/tool/pending_file.h"
@@ -160,6 +161,15 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
       return toInt(ExitCode::ok);
     }
     if (const auto* info = std::get_if<InfoCommand>(&command)) return runInfo(*info, out);
+    if (const auto* bench = std::get_if<BenchCommand>(&command)) {
+      const BenchReport report = runBench(*bench);
+      if (bench->json) {
+        printBenchJson(report, out);
+      } else {
+        printBenchText(report, out);
+      }
+      return toInt(ExitCode::ok);
+    }
     if (const auto* editor = std::get_if<EditorCommand>(&command)) {
       return runEditor(*editor, out, environment);
     }

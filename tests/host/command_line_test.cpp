@@ -60,6 +60,30 @@ TEST(CommandLine, EditorWithEveryOption) {
   EXPECT_FALSE(plain.closeAfterMs.has_value());
 }
 
+TEST(CommandLine, BenchPluginsWithTheirOwnParameters) {
+  const auto b = std::get<BenchCommand>(
+      parseCommandLine({"bench", "a.so@0=0.25,1=0.7", "dir@home/b.so", "c.so@", "--blocks",
+                        "1,4096", "--param", "1=0.5", "--precision", "double", "--rounds=5"}));
+  ASSERT_EQ(b.plugins.size(), 3u);
+  EXPECT_EQ(b.plugins[0].path, "a.so");
+  ASSERT_EQ(b.plugins[0].parameters.size(), 2u);
+  EXPECT_EQ(b.plugins[0].parameters[1].index, 1);
+  EXPECT_EQ(b.plugins[0].parameters[1].value, 0.7f);
+  // An '@' that starts no settings list is part of the file name.
+  EXPECT_EQ(b.plugins[1].path, "dir@home/b.so");
+  EXPECT_TRUE(b.plugins[1].parameters.empty());
+  EXPECT_EQ(b.plugins[2].path, "c.so@");
+  EXPECT_EQ(b.blocks, (std::vector<VstInt32>{1, 4096}));
+  ASSERT_EQ(b.parameters.size(), 1u);
+  EXPECT_EQ(b.precision, Precision::double_);
+  EXPECT_EQ(b.rounds, 5);
+  const auto d = std::get<BenchCommand>(parseCommandLine({"bench", "p.so"}));
+  EXPECT_EQ(d.blocks, (std::vector<VstInt32>{32, 512, 4096}));
+  EXPECT_EQ(d.sampleRate, 48000.0f);
+  EXPECT_EQ(d.rounds, 21);
+  EXPECT_FALSE(d.json);
+}
+
 struct RejectCase {
   const char* name;
   std::vector<std::string> args;
@@ -114,6 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"precision_unknown", process({"--precision", "half"}), ExitCode::badOption},
         RejectCase{"format_unknown", process({"--format", "mp3"}), ExitCode::badOption},
         RejectCase{"rate_zero", {"info", "p", "--rate", "0"}, ExitCode::badOption},
+        RejectCase{
+            "bench_block_list_gap", {"bench", "p", "--blocks", "32,,512"}, ExitCode::badOption},
+        RejectCase{
+            "bench_rounds_too_many", {"bench", "p", "--rounds", "5000"}, ExitCode::badOption},
+        RejectCase{"bench_parameter_out_of_range", {"bench", "p@0=1.5"}, ExitCode::badOption},
         RejectCase{"editor_without_plugin", {"editor"}, ExitCode::usage},
         RejectCase{"editor_unknown_option", {"editor", "p", "--json"}, ExitCode::usage},
         RejectCase{"editor_close_after_negative",
