@@ -63,13 +63,15 @@ void DelayEffect::resetLines(VstInt32 n) {
 }
 
 void DelayEffect::publishDelay(VstInt32 index) {
-  if (index == 0) {
-    delayFramesLeft.store(delayForValue(delayLeft.load(std::memory_order_relaxed), lineLen),
-                          std::memory_order_relaxed);
-  } else if (index == 1) {
-    delayFramesRight.store(delayForValue(delayRight.load(std::memory_order_relaxed), lineLen),
-                           std::memory_order_relaxed);
-  }
+  if (index != 0 && index != 1) return;
+  // The parameter side is the only writer of the pair, so the half it keeps cannot have
+  // changed between the load and the store.
+  const std::uint64_t pair = delayFrames.load(std::memory_order_relaxed);
+  const float value = (index == 0 ? delayLeft : delayRight).load(std::memory_order_relaxed);
+  const VstInt32 d = delayForValue(value, lineLen);
+  delayFrames.store(index == 0 ? delay_loop::makePair(d, delay_loop::secondOf(pair))
+                               : delay_loop::makePair(delay_loop::firstOf(pair), d),
+                    std::memory_order_relaxed);
 }
 
 void DelayEffect::setSampleRate(float rate) {
@@ -83,8 +85,8 @@ void DelayEffect::setSampleRate(float rate) {
 VstInt32 DelayEffect::readPosition(VstInt32 index) const {
   const VstInt32 n = lineLen;
   if (n == 0 || (index != 0 && index != 1)) return 0;
-  const VstInt32 d =
-      (index == 0 ? delayFramesLeft : delayFramesRight).load(std::memory_order_relaxed);
+  const std::uint64_t pair = delayFrames.load(std::memory_order_relaxed);
+  const VstInt32 d = index == 0 ? delay_loop::firstOf(pair) : delay_loop::secondOf(pair);
   const VstInt32 r = writePosition() - d;
   return r < 0 ? r + n : r;
 }

@@ -11,8 +11,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
+#include "effects/delay_loop.h"
 #include "effects/delay_program.h"
 #include "shell/audio_effect_x.h"
 
@@ -83,14 +85,16 @@ class DelayEffect : public AudioEffectX {
   void notifyEditor(VstInt32 index, float value);
 
   const char* effectName;
-  LunivexEditor* delayEditor = nullptr;       // the editor, owned through AudioEffect::editor
-  std::unique_ptr<DelayProgram[]> programs;   // kNumPrograms entries
-  std::atomic<float> delayLeft{0.0f};         // parameter 0, 0..1
-  std::atomic<float> delayRight{0.0f};        // parameter 1, 0..1
-  std::atomic<VstInt32> delayFramesLeft{0};   // delayForValue(delayLeft, lineLen)
-  std::atomic<VstInt32> delayFramesRight{0};  // delayForValue(delayRight, lineLen)
-  std::unique_ptr<double[]> lineLeft;         // feeds output 1; lineLen samples
-  std::unique_ptr<double[]> lineRight;        // feeds output 2; lineLen samples
+  LunivexEditor* delayEditor = nullptr;      // the editor, owned through AudioEffect::editor
+  std::unique_ptr<DelayProgram[]> programs;  // kNumPrograms entries
+  std::atomic<float> delayLeft{0.0f};        // parameter 0, 0..1
+  std::atomic<float> delayRight{0.0f};       // parameter 1, 0..1
+  // delayForValue(delayLeft, lineLen) in the low half, delayForValue(delayRight, lineLen) in
+  // the high half: the loop takes both delays of a frame with one load.
+  std::atomic<std::uint64_t> delayFrames{0};
+  static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+  std::unique_ptr<double[]> lineLeft;   // feeds output 1; lineLen samples
+  std::unique_ptr<double[]> lineRight;  // feeds output 2; lineLen samples
   VstInt32 lineLen = 0;
   // Both lines are written in step, so one write position serves both; 0..lineLen-1.
   std::atomic<VstInt32> writePos{0};
@@ -119,32 +123,12 @@ void DelayEffect::processLines(Sample** inputs, Sample** outputs, VstInt32 sampl
     return;
   }
 
-  double* const left = lineLeft.get();
-  double* const right = lineRight.get();
-  VstInt32 w = writePos.load(std::memory_order_relaxed);
-  for (VstInt32 i = 0; i < sampleFrames; ++i) {
-    const VstInt32 dLeft = delayFramesLeft.load(std::memory_order_relaxed);
-    const VstInt32 dRight = delayFramesRight.load(std::memory_order_relaxed);
-    const Sample x1 = in1[i];
-    const Sample x2 = in2[i];
-    Sample y1 = x1;
-    Sample y2 = x2;
-    // d = n reads the sample about to be overwritten, the one n frames old; d = 0 is no delay.
-    if (dLeft != 0) {
-      VstInt32 r = w - dLeft;
-      if (r < 0) r += n;
-      y1 = static_cast<Sample>(left[r]);
-    }
-    if (dRight != 0) {
-      VstInt32 r = w - dRight;
-      if (r < 0) r += n;
-      y2 = static_cast<Sample>(right[r]);
-    }
-    left[w] = x1;
-    right[w] = x2;
-    out1[i] = y1;
-    out2[i] = y2;
-    if (++w == n) w = 0;
-  }
+  struct Published {
+    const std::atomic<std::uint64_t>& pair;
+    std::uint64_t load() { return pair.load(std::memory_order_relaxed); }
+  } published{delayFrames};
+  const VstInt32 w = delay_loop::processFrames(published, lineLeft.get(), lineRight.get(), n,
+                                               writePos.load(std::memory_order_relaxed), in1, in2,
+                                               out1, out2, sampleFrames);
   writePos.store(w, std::memory_order_relaxed);
 }
