@@ -55,60 +55,47 @@ class PairReader {
 
   // The pair of the next frame.
   std::uint64_t next() {
-    if (count_ > 0) {
-      --count_;
-      return held_[head_++];
+    if (held_) {
+      held_ = false;
+      return heldPair_;
     }
     return source_.load();
   }
 
   // How many of the next frames, at most `limit`, have `pair`; they are taken. The first frame
-  // with another pair stays for next(). Loads four frames at a time without branching on each.
+  // with another pair stays for next().
   VstInt32 steady(std::uint64_t pair, VstInt32 limit) {
     VstInt32 f = 0;
-    while (count_ > 0 && f < limit) {
-      if (held_[head_] != pair) return f;
-      ++head_;
-      --count_;
-      ++f;
+    if (held_) {
+      if (limit == 0 || heldPair_ != pair) return 0;
+      held_ = false;
+      f = 1;
     }
-    for (; f + 4 <= limit; f += 4) {
-      const std::uint64_t p0 = source_.load();
-      const std::uint64_t p1 = source_.load();
-      const std::uint64_t p2 = source_.load();
-      const std::uint64_t p3 = source_.load();
-      if (((p0 ^ pair) | (p1 ^ pair) | (p2 ^ pair) | (p3 ^ pair)) != 0) {
-        held_[0] = p0;
-        held_[1] = p1;
-        held_[2] = p2;
-        held_[3] = p3;
-        head_ = 0;
-        count_ = 4;
-        while (held_[head_] == pair) {
-          ++head_;
-          --count_;
-          ++f;
-        }
-        return f;
+    // A load, a compare and a rarely taken branch per frame; eight frames per round of the loop.
+    for (; f + 8 <= limit; f += 8) {
+#pragma GCC unroll 8
+      for (VstInt32 k = 0; k < 8; ++k) {
+        const std::uint64_t p = source_.load();
+        if (p != pair) return hold(p, f + k);
       }
     }
     for (; f < limit; ++f) {
       const std::uint64_t p = source_.load();
-      if (p != pair) {
-        held_[0] = p;
-        head_ = 0;
-        count_ = 1;
-        return f;
-      }
+      if (p != pair) return hold(p, f);
     }
     return f;
   }
 
  private:
+  VstInt32 hold(std::uint64_t pair, VstInt32 taken) {
+    held_ = true;
+    heldPair_ = pair;
+    return taken;
+  }
+
   Source& source_;
-  std::uint64_t held_[4] = {};  // loaded for frames not yet taken
-  int head_ = 0;
-  int count_ = 0;
+  bool held_ = false;  // heldPair_ was loaded for the next frame, not yet taken
+  std::uint64_t heldPair_ = 0;
 };
 
 // Output frames [0, len) of one run for one channel with delay d (0..n). Frame f is input
