@@ -37,7 +37,8 @@ inline constexpr VstInt32 kSharedRunFrames = 256;
 
 // Both delays of a frame as one value: delay 1 in the low half, delay 2 in the high half.
 inline std::uint64_t makePair(VstInt32 d1, VstInt32 d2) {
-  return static_cast<std::uint32_t>(d1) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(d2)) << 32);
+  return static_cast<std::uint32_t>(d1) |
+         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(d2)) << 32);
 }
 inline VstInt32 firstOf(std::uint64_t pair) {
   return static_cast<VstInt32>(static_cast<std::uint32_t>(pair));
@@ -149,9 +150,9 @@ inline bool overlap(const Sample* a, const Sample* b, VstInt32 frames) {
 // may be in1). Lines of n (> 0) samples, written at w (0..n-1); answers the write position
 // after the block. Any buffer may be the same as, or overlap, any other.
 template <class Source, class Sample>
-QLN_LOOP_VERSIONS VstInt32 processFrames(Source& source, double* line1, double* line2, VstInt32 n, VstInt32 w,
-                       const Sample* in1, const Sample* in2, Sample* out1, Sample* out2,
-                       VstInt32 frames) {
+QLN_LOOP_VERSIONS VstInt32 processFrames(Source& source, double* line1, double* line2, VstInt32 n,
+                                         VstInt32 w, const Sample* in1, const Sample* in2,
+                                         Sample* out1, Sample* out2, VstInt32 frames) {
   const bool shared = overlap<Sample>(out1, in1, frames) || overlap<Sample>(out1, in2, frames) ||
                       overlap<Sample>(out2, in1, frames) || overlap<Sample>(out2, in2, frames);
   const VstInt32 runLimit = shared ? kSharedRunFrames : frames;

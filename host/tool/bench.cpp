@@ -54,7 +54,8 @@ template <class Sample>
 class Buffers {
  public:
   Buffers(int channels, VstInt32 block)
-      : inputs_(channels, std::vector<Sample>(block)), outputs_(channels, std::vector<Sample>(block)) {
+      : inputs_(channels, std::vector<Sample>(block)),
+        outputs_(channels, std::vector<Sample>(block)) {
     std::uint32_t state = 12345;
     for (auto& channel : inputs_) {
       for (Sample& s : channel) {
@@ -175,9 +176,8 @@ BenchReport runBench(const BenchCommand& command) {
     const AEffect& e = plugin->effect();
     const bool single = command.precision == Precision::single;
     if (!(single ? processEntry<float>(e) != nullptr : processEntry<double>(e) != nullptr)) {
-      throw HostError(ExitCode::cannotProcess,
-                      given.path + " cannot process in " + (single ? "single" : "double") +
-                          " precision");
+      throw HostError(ExitCode::cannotProcess, given.path + " cannot process in " +
+                                                   (single ? "single" : "double") + " precision");
     }
     plugin->open();
     plugin->setSampleRate(command.sampleRate);
@@ -211,10 +211,11 @@ void printBenchText(const BenchReport& report, std::ostream& out) {
          "the first plug-in\n\n";
   std::size_t width = 7;
   for (const std::string& label : report.labels) width = std::max(width, label.size());
-  out << std::right << std::setw(6) << "frames" << "  " << std::left
-      << std::setw(static_cast<int>(width)) << "plug-in" << std::right << std::setw(9) << "median"
-      << std::setw(9) << "min" << std::setw(9) << "max" << std::setw(8) << "x copy" << std::setw(9)
-      << "x first" << "\n";
+  out << std::right << std::setw(6) << "frames"
+      << "  " << std::left << std::setw(static_cast<int>(width)) << "plug-in" << std::right
+      << std::setw(9) << "median" << std::setw(9) << "min" << std::setw(9) << "max" << std::setw(8)
+      << "x copy" << std::setw(9) << "x first"
+      << "\n";
   const auto flags = out.flags();
   const auto precision = out.precision();
   out << std::fixed;
@@ -222,8 +223,8 @@ void printBenchText(const BenchReport& report, std::ostream& out) {
     out << std::right << std::setw(6) << row.block << "  " << std::left
         << std::setw(static_cast<int>(width)) << row.label << std::right << std::setprecision(3)
         << std::setw(9) << row.stats.median << std::setw(9) << row.stats.min << std::setw(9)
-        << row.stats.max << std::setprecision(2) << std::setw(8) << row.ratioToCopy
-        << std::setw(9) << row.ratioToFirst << "\n";
+        << row.stats.max << std::setprecision(2) << std::setw(8) << row.ratioToCopy << std::setw(9)
+        << row.ratioToFirst << "\n";
   }
   out.flags(flags);
   out.precision(precision);

@@ -34,7 +34,7 @@ struct BenchReport {
   std::int64_t framesPerRound = 0;  // per block size and thing timed
   std::vector<std::string> labels;  // the plug-ins, in order
   std::vector<std::string> paths;
-  std::vector<BenchRow> rows;       // block by block; copy first, then the plug-ins in order
+  std::vector<BenchRow> rows;  // block by block; copy first, then the plug-ins in order
 };
 
 // Median, minimum and maximum of the samples (at least one).

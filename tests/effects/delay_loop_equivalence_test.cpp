@@ -148,9 +148,9 @@ void compareOnRandomBlocks(std::uint32_t seed) {
     for (int block = 0; block < 6; ++block) {
       const VstInt32 frames = 1 + static_cast<VstInt32>(rng() % 5000);
       const auto buffers = static_cast<Buffers>(rng() % 6);
-      SCOPED_TRACE(::testing::Message() << "seed " << seed << ", trial " << trial << ", n " << n
-                                        << ", block " << block << " of " << frames << " frames, "
-                                        << buffersName(buffers));
+      SCOPED_TRACE(::testing::Message()
+                   << "seed " << seed << ", trial " << trial << ", n " << n << ", block " << block
+                   << " of " << frames << " frames, " << buffersName(buffers));
       const std::vector<std::uint64_t> pairs = scriptPairs(rng, n, frames);
       const auto size = static_cast<std::size_t>(frames);
       std::vector<Sample> a(size), c(size);
@@ -218,8 +218,7 @@ class EffectModel {
     const std::uint64_t pair = makePair(delayForValue(effect.getParameter(0), n_),
                                         delayForValue(effect.getParameter(1), n_));
     const std::vector<std::uint64_t> pairs(static_cast<std::size_t>(frames), pair);
-    w_ = plainLoop(pairs, line1_.data(), line2_.data(), n_, w_, in[0], in2, out[0], out[1],
-                   frames);
+    w_ = plainLoop(pairs, line1_.data(), line2_.data(), n_, w_, in[0], in2, out[0], out[1], frames);
   }
 
  private:

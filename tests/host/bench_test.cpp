@@ -17,8 +17,8 @@ const std::string kLunivex = QLN_LUNIVEX_PATH;
 const std::string kDravimo = QLN_DRAVIMO_PATH;
 
 TEST(Bench, TableHasARowPerBlockForTheCopyAndEachPlugin) {
-  const ToolResult r = runTool({"bench", kLunivex + "@0=0.25,1=0.7", kDravimo, "--blocks",
-                                "16,300", "--rounds", "3", "--rate", "44100"});
+  const ToolResult r = runTool({"bench", kLunivex + "@0=0.25,1=0.7", kDravimo, "--blocks", "16,300",
+                                "--rounds", "3", "--rate", "44100"});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("44100 Hz, single precision, 3 rounds"), std::string::npos) << r.out;
   std::istringstream lines(r.out);
@@ -112,10 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                 plughost::ExitCode::pluginNotFound,
                 "no-such-plugin.so"},
         Refusal{"no_plugin", {"bench", "--rounds", "3"}, plughost::ExitCode::usage, "bench wants"},
-        Refusal{"zero_block", {"bench", kLunivex, "--blocks", "32,0"},
-                plughost::ExitCode::badOption, "--blocks"},
-        Refusal{"zero_rounds", {"bench", kLunivex, "--rounds", "0"},
-                plughost::ExitCode::badOption, "--rounds"}),
+        Refusal{"zero_block",
+                {"bench", kLunivex, "--blocks", "32,0"},
+                plughost::ExitCode::badOption,
+                "--blocks"},
+        Refusal{"zero_rounds",
+                {"bench", kLunivex, "--rounds", "0"},
+                plughost::ExitCode::badOption,
+                "--rounds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
