@@ -13,6 +13,7 @@
 #include "host/core/host_error.h"
 #include "host/core/plugin.h"
 #include "host/tool/json_writer.h"
+#include "host/tool/parameter_names.h"
 
 namespace plughost {
 
@@ -96,17 +97,6 @@ std::string labelFor(Plugin& plugin, const std::vector<std::string>& taken) {
   return unique;
 }
 
-void checkParameters(const Plugin& plugin, const std::vector<ParameterSetting>& parameters) {
-  for (const ParameterSetting& p : parameters) {
-    if (p.index >= plugin.effect().numParams) {
-      throw HostError(ExitCode::badOption, "parameter index " + std::to_string(p.index) +
-                                               " is outside the " +
-                                               std::to_string(plugin.effect().numParams) +
-                                               " parameters of " + plugin.path());
-    }
-  }
-}
-
 template <class Sample>
 void measure(const BenchCommand& command, std::vector<std::unique_ptr<Plugin>>& plugins,
              BenchReport& report) {
@@ -171,8 +161,9 @@ BenchReport runBench(const BenchCommand& command) {
   std::vector<std::unique_ptr<Plugin>> plugins;
   for (const BenchPlugin& given : command.plugins) {
     auto plugin = std::make_unique<Plugin>(given.path, host);
-    checkParameters(*plugin, command.parameters);
-    checkParameters(*plugin, given.parameters);
+    std::vector<ParameterSetting> parameters = command.parameters;
+    parameters.insert(parameters.end(), given.parameters.begin(), given.parameters.end());
+    resolveParameters(*plugin, parameters);
     const AEffect& e = plugin->effect();
     const bool single = command.precision == Precision::single;
     if (!(single ? processEntry<float>(e) != nullptr : processEntry<double>(e) != nullptr)) {
@@ -183,8 +174,7 @@ BenchReport runBench(const BenchCommand& command) {
     plugin->setSampleRate(command.sampleRate);
     plugin->setBlockSize(largest);
     plugin->setProcessPrecision(command.precision);
-    for (const ParameterSetting& p : command.parameters) plugin->setParameter(p.index, p.value);
-    for (const ParameterSetting& p : given.parameters) plugin->setParameter(p.index, p.value);
+    for (const ParameterSetting& p : parameters) plugin->setParameter(p.index, p.value);
     plugin->setMainsOn(true);
     plugin->startProcess();
     report.labels.push_back(labelFor(*plugin, report.labels));

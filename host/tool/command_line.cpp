@@ -58,11 +58,20 @@ VstInt32 parseProgram(const std::string& text) {
 }
 
 ParameterSetting parseParameter(const std::string& text) {
-  const auto equals = text.find('=');
-  if (equals == std::string::npos) badOption("--param wants INDEX=VALUE, not '" + text + "'");
-  const auto index = parseInteger(text.substr(0, equals));
-  if (!index || *index < 0 || *index > INT32_MAX) {
-    badOption("--param index must be a parameter number, not '" + text.substr(0, equals) + "'");
+  // The value follows the last '=', so that a name may hold one.
+  const auto equals = text.rfind('=');
+  if (equals == std::string::npos || equals == 0) {
+    badOption("--param wants INDEX=VALUE or NAME=VALUE, not '" + text + "'");
+  }
+  const std::string key = text.substr(0, equals);
+  const auto index = parseInteger(key);
+  ParameterSetting setting;
+  if (!index) {
+    const bool numeric = key.find_first_not_of("+-0123456789") == std::string::npos;
+    if (numeric) badOption("--param index must be a parameter number, not '" + key + "'");
+    setting.name = key;
+  } else if (*index < 0 || *index > INT32_MAX) {
+    badOption("--param index must be a parameter number, not '" + key + "'");
   }
   const std::string valueText = text.substr(equals + 1);
   const auto value = parseNumber(valueText);
@@ -70,7 +79,9 @@ ParameterSetting parseParameter(const std::string& text) {
   if (*value < 0.0 || *value > 1.0) {
     badOption("--param value must lie between 0 and 1, not " + valueText);
   }
-  return {static_cast<VstInt32>(*index), static_cast<float>(*value)};
+  setting.index = index ? static_cast<VstInt32>(*index) : -1;
+  setting.value = static_cast<float>(*value);
+  return setting;
 }
 
 float parseRate(const std::string& text) {
@@ -93,12 +104,17 @@ class ArgumentCursor {
   ArgumentCursor(const std::vector<std::string>& args, std::size_t start)
       : args_(args), next_(start) {}
 
-  bool done() const { return next_ >= args_.size(); }
+  bool done() {
+    skipSeparator();
+    return next_ >= args_.size();
+  }
   // The next argument; for "--name=value" the name, with the value kept for value().
   std::string take() {
+    skipSeparator();
     std::string arg = args_[next_++];
     pending_.reset();
-    if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+    takenLiterally_ = literal_;
+    if (!literal_ && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       const auto equals = arg.find('=');
       if (equals != std::string::npos) {
         pending_ = arg.substr(equals + 1);
@@ -108,6 +124,10 @@ class ArgumentCursor {
     return arg;
   }
   bool hasInlineValue() const { return pending_.has_value(); }
+  // The argument last taken is an option (after "--" nothing is).
+  bool isOption(const std::string& arg) const {
+    return !takenLiterally_ && arg.size() > 1 && arg[0] == '-';
+  }
   std::string value(const std::string& option) {
     if (pending_) {
       std::string v = *pending_;
@@ -119,14 +139,20 @@ class ArgumentCursor {
   }
 
  private:
+  // "--" ends the options: every argument after it is a plain one, even "-x".
+  void skipSeparator() {
+    if (!literal_ && next_ < args_.size() && args_[next_] == "--") {
+      literal_ = true;
+      ++next_;
+    }
+  }
+
   const std::vector<std::string>& args_;
   std::size_t next_;
   std::optional<std::string> pending_;
+  bool literal_ = false;
+  bool takenLiterally_ = false;
 };
-
-bool isOption(const std::string& arg) {
-  return arg.size() > 1 && arg[0] == '-';
-}
 
 void noInlineValue(const ArgumentCursor& cursor, const std::string& option) {
   if (cursor.hasInlineValue()) usage(option + " takes no value");
@@ -149,7 +175,7 @@ InfoCommand parseInfo(const std::vector<std::string>& args) {
       command.program = parseProgram(cursor.value(arg));
     } else if (arg == "--param") {
       command.parameters.push_back(parseParameter(cursor.value(arg)));
-    } else if (isOption(arg)) {
+    } else if (cursor.isOption(arg)) {
       usage("unknown option for info: " + arg);
     } else {
       positional.push_back(arg);
@@ -181,7 +207,20 @@ ProcessCommand parseProcess(const std::vector<std::string>& args) {
     } else if (arg == "--quiet") {
       noInlineValue(cursor, arg);
       command.quiet = true;
-    } else if (isOption(arg)) {
+    } else if (arg == "--tail") {
+      const std::string v = cursor.value(arg);
+      if (v == "auto") {
+        command.settings.autoTail = true;
+        command.settings.tailFrames = 0;
+      } else {
+        const auto frames = parseInteger(v);
+        if (!frames || *frames < 0 || *frames > (1ll << 40)) {
+          badOption("--tail wants a frame count or auto, not '" + v + "'");
+        }
+        command.settings.tailFrames = *frames;
+        command.settings.autoTail = false;
+      }
+    } else if (cursor.isOption(arg)) {
       usage("unknown option for process: " + arg);
     } else {
       positional.push_back(arg);
@@ -218,7 +257,7 @@ EditorCommand parseEditor(const std::vector<std::string>& args) {
         badOption("--close-after wants milliseconds, not '" + v + "'");
       }
       command.closeAfterMs = static_cast<std::int32_t>(*ms);
-    } else if (isOption(arg)) {
+    } else if (cursor.isOption(arg)) {
       usage("unknown option for editor: " + arg);
     } else {
       positional.push_back(arg);
@@ -288,7 +327,7 @@ BenchCommand parseBench(const std::vector<std::string>& args) {
     } else if (arg == "--json") {
       noInlineValue(cursor, arg);
       command.json = true;
-    } else if (isOption(arg)) {
+    } else if (cursor.isOption(arg)) {
       usage("unknown option for bench: " + arg);
     } else {
       command.plugins.push_back(parseBenchPlugin(arg));
@@ -305,6 +344,11 @@ Command parseCommandLine(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   if (first == "--help" || first == "-h" || first == "help") return HelpCommand{};
   if (first == "--version") return VersionCommand{};
+  if (first == "--man") return ManCommand{};
+  // Help asked for after a command, before any "--".
+  for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+    if (args[i] == "--help" || args[i] == "-h") return HelpCommand{};
+  }
   if (first == "info") return parseInfo(args);
   if (first == "process") return parseProcess(args);
   if (first == "editor") return parseEditor(args);
@@ -312,41 +356,98 @@ Command parseCommandLine(const std::vector<std::string>& args) {
   usage("unknown command: " + first + " (try --help)");
 }
 
+namespace {
+
+constexpr const char* kSynopsis =
+    "plughost info PLUGIN [--json] [--rate HZ] [--block FRAMES] [--program N]\n"
+    "              [--param PARAM=VALUE]...\n"
+    "plughost process PLUGIN IN OUT [--param PARAM=VALUE]... [--program N]\n"
+    "              [--block FRAMES] [--precision single|double]\n"
+    "              [--format float|pcm16|pcm24] [--tail FRAMES|auto] [--quiet]\n"
+    "plughost editor PLUGIN [--param PARAM=VALUE]... [--program N] [--rate HZ]\n"
+    "              [--block FRAMES] [--screenshot FILE.png] [--close-after MS]\n"
+    "plughost bench PLUGIN[@INDEX=VALUE,...]... [--rate HZ] [--blocks N,N,...]\n"
+    "              [--param PARAM=VALUE]... [--precision single|double]\n"
+    "              [--rounds N] [--json]\n"
+    "plughost --help | --version | --man\n";
+
+constexpr const char* kCommands =
+    "info      describes a plug-in: names, ids, counts, flags, parameters, programs,\n"
+    "          can-do answers and editor size (as JSON with --json)\n"
+    "process   runs an audio file through a plug-in at the file's sample rate; mono\n"
+    "          files feed both inputs; the output keeps the input's format unless\n"
+    "          --format says otherwise (defaults: --block 1024, --precision single);\n"
+    "          IN or OUT may be - for standard input or output (WAV); --tail feeds\n"
+    "          FRAMES frames of silence after the input, or with auto until the output\n"
+    "          has been silent for a second (at most 60 s), ending at its last sound\n"
+    "editor    shows the plug-in's editor in a window and idles it every 20 ms until\n"
+    "          the window is closed; --screenshot writes the editor's pixels as PNG\n"
+    "          once it has painted, then closes; --close-after closes it after MS\n"
+    "bench     times plug-ins side by side in one process on the same signal, in\n"
+    "          interleaved rounds after a warm-up, with a plain copy as baseline:\n"
+    "          nanoseconds per frame (median, min, max) and the ratios to the copy and\n"
+    "          to the first plug-in (defaults: --rate 48000, --blocks 32,512,4096,\n"
+    "          --rounds 21); PLUGIN@0=0.25,1=0.7 sets parameters of that plug-in only\n";
+
+constexpr const char* kNotes =
+    "PARAM is a parameter's index or its name as the plug-in gives it (any case);\n"
+    "VALUE lies between 0 and 1. --help after a command shows this text. Options\n"
+    "may come anywhere after the command; -- ends them.\n";
+
+// Escapes for roff: a backslash, and a dot or quote that would start a request.
+std::string roffLine(const std::string& line) {
+  std::string out;
+  if (!line.empty() && (line[0] == '.' || line[0] == '\'')) out += "\\&";
+  for (char c : line) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+void roffBlock(std::ostringstream& out, const char* text) {
+  out << ".nf\n";
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) out << roffLine(line) << "\n";
+  out << ".fi\n";
+}
+
+}  // namespace
+
 std::string usageText() {
   std::ostringstream text;
-  text << "usage:\n"
-          "  plughost info PLUGIN [--json] [--rate HZ] [--block FRAMES] [--program N]\n"
-          "                [--param INDEX=VALUE]...\n"
-          "  plughost process PLUGIN IN OUT [--param INDEX=VALUE]... [--program N]\n"
-          "                [--block FRAMES] [--precision single|double]\n"
-          "                [--format float|pcm16|pcm24] [--quiet]\n"
-          "  plughost editor PLUGIN [--param INDEX=VALUE]... [--program N] [--rate HZ]\n"
-          "                [--block FRAMES] [--screenshot FILE.png] [--close-after MS]\n"
-          "  plughost bench PLUGIN[@INDEX=VALUE,...]... [--rate HZ] [--blocks N,N,...]\n"
-          "                [--param INDEX=VALUE]... [--precision single|double]\n"
-          "                [--rounds N] [--json]\n"
-          "  plughost --help | --version\n"
-          "\n"
-          "info      describes a plug-in: names, ids, counts, flags, parameters, programs,\n"
-          "          can-do answers and editor size (as JSON with --json)\n"
-          "process   runs an audio file through a plug-in at the file's sample rate; mono\n"
-          "          files feed both inputs; the output keeps the input's format unless\n"
-          "          --format says otherwise (defaults: --block 1024, --precision single)\n"
-          "editor    shows the plug-in's editor in a window and idles it every 20 ms until\n"
-          "          the window is closed; --screenshot writes the editor's pixels as PNG\n"
-          "          once it has painted, then closes; --close-after closes it after MS\n"
-          "bench     times plug-ins side by side in one process on the same signal, in\n"
-          "          interleaved rounds after a warm-up, with a plain copy as baseline:\n"
-          "          nanoseconds per frame (median, min, max) and the ratios to the copy and\n"
-          "          to the first plug-in (defaults: --rate 48000, --blocks 32,512,4096,\n"
-          "          --rounds 21); PLUGIN@0=0.25,1=0.7 sets parameters of that plug-in only\n"
-          "\n"
-          "exit codes:\n";
+  text << "usage:\n";
+  std::istringstream synopsis(kSynopsis);
+  for (std::string line; std::getline(synopsis, line);) text << "  " << line << "\n";
+  text << "\n" << kCommands << "\n" << kNotes << "\nexit codes:\n";
   for (const ExitCodeInfo& info : exitCodeTable()) {
     const std::string number = std::to_string(toInt(info.code));
     text << "  " << std::string(3 - number.size(), ' ') << number << "  " << info.meaning << "\n";
   }
   return text.str();
+}
+
+std::string manPageText(const std::string& version) {
+  std::ostringstream man;
+  man << ".TH PLUGHOST 1 \"\" \"plughost " << version << "\" \"User Commands\"\n"
+      << ".SH NAME\nplughost \\- inspect, run, show and time VST 2.4 plug-ins\n"
+      << ".SH SYNOPSIS\n";
+  roffBlock(man, kSynopsis);
+  man << ".SH COMMANDS\n";
+  roffBlock(man, kCommands);
+  man << ".SH NOTES\n";
+  roffBlock(man, kNotes);
+  man << ".SH EXIT STATUS\n.nf\n";
+  for (const ExitCodeInfo& info : exitCodeTable()) {
+    man << toInt(info.code) << "\t" << roffLine(std::string(info.meaning)) << "\n";
+  }
+  man << ".fi\n";
+  return man.str();
 }
 
 }  // namespace plughost

@@ -16,6 +16,7 @@ namespace plughost {
 
 struct HelpCommand {};
 struct VersionCommand {};
+struct ManCommand {};  // the usage text as a manual page (roff)
 
 struct InfoCommand {
   std::string plugin;
@@ -61,7 +62,7 @@ struct BenchCommand {
   bool json = false;
 };
 
-using Command = std::variant<HelpCommand, VersionCommand, InfoCommand, ProcessCommand,
+using Command = std::variant<HelpCommand, VersionCommand, ManCommand, InfoCommand, ProcessCommand,
                              EditorCommand, BenchCommand>;
 
 constexpr VstInt32 kMaxBlockSize = 1 << 20;
@@ -71,5 +72,7 @@ Command parseCommandLine(const std::vector<std::string>& args);
 
 // The usage text of --help.
 std::string usageText();
+// The same text as a manual page in roff, for man(1); version: the tool's.
+std::string manPageText(const std::string& version);
 
 }  // namespace plughost

@@ -10,6 +10,7 @@
 #include "host/core/plugin.h"
 #include "host/editor/editor_window.h"
 #include "host/editor/png_writer.h"
+#include "host/tool/parameter_names.h"
 #include "host/tool/pending_file.h"
 
 namespace plughost {
@@ -37,15 +38,9 @@ EditorSize editorRect(Plugin& plugin) {
   return {width, height};
 }
 
-void checkOptions(const Plugin& plugin, const EditorCommand& command) {
+void checkOptions(Plugin& plugin, EditorCommand& command) {
   const AEffect& e = plugin.effect();
-  for (const ParameterSetting& p : command.parameters) {
-    if (p.index >= e.numParams) {
-      throw HostError(ExitCode::badOption, "--param index " + std::to_string(p.index) +
-                                               " is outside the plug-in's " +
-                                               std::to_string(e.numParams) + " parameters");
-    }
-  }
+  resolveParameters(plugin, command.parameters);
   if (command.program && *command.program >= e.numPrograms) {
     throw HostError(ExitCode::badOption, "--program " + std::to_string(*command.program) +
                                              " is outside the plug-in's " +
@@ -93,7 +88,7 @@ class OpenEditor {
 
 }  // namespace
 
-int runEditor(const EditorCommand& command, std::ostream& out, const ToolEnvironment& environment) {
+int runEditor(EditorCommand command, std::ostream& out, const ToolEnvironment& environment) {
   Host host;
   Plugin plugin(command.plugin, host);
   checkOptions(plugin, command);

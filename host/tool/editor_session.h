@@ -11,6 +11,6 @@
 namespace plughost {
 
 // Throws HostError (plug-in errors, badOption, noEditor, noWindowSystem, outputUnwritable).
-int runEditor(const EditorCommand& command, std::ostream& out, const ToolEnvironment& environment);
+int runEditor(EditorCommand command, std::ostream& out, const ToolEnvironment& environment);
 
 }  // namespace plughost

@@ -2,6 +2,7 @@
 #include "host/tool/offline_processor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "host/core/host_error.h"
@@ -94,12 +95,61 @@ bool OfflineProcessor::run(AudioReader& reader, AudioWriter& writer,
         break;
       }
     }
+    if (completed) completed = runTail(format, writer, done, progress);
   } catch (...) {
     windDown();
     throw;
   }
   windDown();
   return completed;
+}
+
+bool OfflineProcessor::runTail(const AudioFormat& format, AudioWriter& writer, std::int64_t done,
+                               const std::function<bool(std::int64_t)>& progress) {
+  if (settings_.tailFrames <= 0 && !settings_.autoTail) return true;
+  const auto outs = static_cast<std::size_t>(outputChannels_);
+  std::int64_t left = settings_.tailFrames;
+  // autoTail: frames of silence seen but not yet written; they are written only when sound
+  // follows, so the output ends at its last sound.
+  std::int64_t silentRun = 0;
+  std::int64_t quietEnough = format.sampleRate;
+  if (settings_.autoTail) {
+    quietEnough = std::max<std::int64_t>(quietEnough, plugin_.tailSize());
+    left = static_cast<std::int64_t>(format.sampleRate) * kMaxAutoTailSeconds;
+  }
+  std::fill(interleavedIn_.begin(), interleavedIn_.end(), 0.0);
+  std::vector<double> silence;
+  while (left > 0) {
+    const auto frames = static_cast<std::size_t>(std::min<std::int64_t>(left, block_));
+    plugin_.host().setTransport(true, static_cast<double>(done));
+    processBlock(format.channels, frames);
+    done += static_cast<std::int64_t>(frames);
+    left -= static_cast<std::int64_t>(frames);
+    if (!settings_.autoTail) {
+      writer.write(interleavedOut_.data(), frames);
+    } else {
+      // The last frame with sound in this block, if any.
+      std::size_t sound = 0;
+      for (std::size_t i = 0; i < frames * outs; ++i) {
+        if (std::abs(interleavedOut_[i]) > kSilence) sound = i / outs + 1;
+      }
+      if (sound > 0) {
+        silence.assign(block_ * outs, 0.0);
+        for (std::int64_t pending = silentRun; pending > 0;) {
+          const auto n = static_cast<std::size_t>(std::min<std::int64_t>(pending, block_));
+          writer.write(silence.data(), n);
+          pending -= static_cast<std::int64_t>(n);
+        }
+        writer.write(interleavedOut_.data(), sound);
+        silentRun = static_cast<std::int64_t>(frames - sound);
+      } else {
+        silentRun += static_cast<std::int64_t>(frames);
+      }
+      if (silentRun >= quietEnough) break;
+    }
+    if (progress && !progress(done)) return false;
+  }
+  return true;
 }
 
 void OfflineProcessor::processBlock(int fileChannels, std::size_t frames) {

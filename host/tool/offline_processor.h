@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "host/audio/audio_reader.h"
@@ -19,6 +20,7 @@ namespace plughost {
 struct ParameterSetting {
   VstInt32 index = 0;
   float value = 0.0f;  // normalised, 0 to 1
+  std::string name;    // given by name: index is found once the plug-in is loaded
 };
 
 struct ProcessSettings {
@@ -26,7 +28,18 @@ struct ProcessSettings {
   Precision precision = Precision::single;
   std::optional<VstInt32> program;           // selected before the parameters are set
   std::vector<ParameterSetting> parameters;  // in order; a later one wins
+  // What comes after the input: silence fed through the plug-in for tailFrames frames, or with
+  // autoTail until the output has stayed silent for a second (or the plug-in's own tail size,
+  // if longer), at most kMaxAutoTailSeconds; the output then ends at its last sound. Neither:
+  // the output is as long as the input.
+  std::int64_t tailFrames = 0;
+  bool autoTail = false;
 };
+
+inline constexpr int kMaxAutoTailSeconds = 60;
+// Output samples at most this far from zero count as silence for autoTail (below the smallest
+// step of 24-bit audio).
+inline constexpr double kSilence = 1.0 / (1 << 24);
 
 class OfflineProcessor {
  public:
@@ -48,6 +61,9 @@ class OfflineProcessor {
   void prepare(int sampleRate);
   void windDown();
   void processBlock(int fileChannels, std::size_t frames);
+  // Feeds silence after the input, as the settings ask; answers false when stopped by progress.
+  bool runTail(const AudioFormat& format, AudioWriter& writer, std::int64_t done,
+               const std::function<bool(std::int64_t)>& progress);
 
   Plugin& plugin_;
   ProcessSettings settings_;

@@ -20,7 +20,9 @@ extern "C" void onInterrupt(int) {
 int main(int argc, char** argv) {
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);
+  plughost::useBinaryStandardStreams();
   plughost::ToolEnvironment environment;
+  environment.input = &std::cin;
   environment.stderrIsTerminal = plughost::isTerminal(stderr);
   environment.interrupted = [] { return gInterrupted != 0; };
   const std::vector<std::string> args(argv + 1, argv + argc);

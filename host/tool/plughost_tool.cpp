@@ -1,8 +1,10 @@
 // The tool's commands: info and process here, bench in bench.cpp, editor in editor_session.cpp.
 #include "host/tool/plughost_tool.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "host/audio/audio_file_error.h"
@@ -12,9 +14,11 @@
 #include "host/tool/bench.h"
 #include "host/tool/command_line.h"
 #include "host/tool/editor_session.h"
+#include "host/tool/parameter_names.h"
 #include "host/tool/pending_file.h"
 #include "host/tool/plugin_info.h"
 #include "host/tool/progress_bar.h"
+#include "host/tool/scratch_file.h"
 
 namespace plughost {
 
@@ -22,17 +26,11 @@ namespace {
 
 constexpr const char* kToolVersion = "1.0";
 
-// Plug-in-dependent checks of the options: parameter indices and the program number.
-void checkAgainstPlugin(const Plugin& plugin, const std::optional<VstInt32>& program,
-                        const std::vector<ParameterSetting>& parameters) {
+// Plug-in-dependent checks of the options: parameter names and indices, and the program number.
+void checkAgainstPlugin(Plugin& plugin, const std::optional<VstInt32>& program,
+                        std::vector<ParameterSetting>& parameters) {
+  resolveParameters(plugin, parameters);
   const AEffect& e = plugin.effect();
-  for (const ParameterSetting& p : parameters) {
-    if (p.index >= e.numParams) {
-      throw HostError(ExitCode::badOption, "--param index " + std::to_string(p.index) +
-                                               " is outside the plug-in's " +
-                                               std::to_string(e.numParams) + " parameters");
-    }
-  }
   if (program && *program >= e.numPrograms) {
     throw HostError(ExitCode::badOption, "--program " + std::to_string(*program) +
                                              " is outside the plug-in's " +
@@ -40,7 +38,7 @@ void checkAgainstPlugin(const Plugin& plugin, const std::optional<VstInt32>& pro
   }
 }
 
-int runInfo(const InfoCommand& command, std::ostream& out) {
+int runInfo(InfoCommand command, std::ostream& out) {
   Host host;
   Plugin plugin(command.plugin, host);
   checkAgainstPlugin(plugin, command.program, command.parameters);
@@ -74,7 +72,7 @@ HostError inputError(const AudioFileError& e) {
                    e.what());
 }
 
-int runProcess(const ProcessCommand& command, std::ostream& err,
+int runProcess(ProcessCommand command, std::ostream& out, std::ostream& err,
                const ToolEnvironment& environment) {
   Host host;
   Plugin plugin(command.plugin, host);
@@ -82,10 +80,24 @@ int runProcess(const ProcessCommand& command, std::ostream& err,
   plugin.open();
   OfflineProcessor processor(plugin, command.settings);
 
+  // "-": standard input, kept in a file first (readers need to seek), and standard output,
+  // made as a file and copied out once complete.
+  std::optional<ScratchFile> inputCopy;
+  if (command.input == "-") {
+    inputCopy.emplace(".wav");
+    if (!environment.input || !inputCopy->fillFrom(*environment.input)) {
+      throw HostError(ExitCode::inputUnreadable, "cannot read standard input");
+    }
+  }
+  std::optional<ScratchFile> outputCopy;
+  const std::string outputPath =
+      command.output == "-" ? outputCopy.emplace(".wav").path().string() : command.output;
+
   std::unique_ptr<AudioReader> reader;
   try {
-    reader = openAudioReader(command.input);
+    reader = openAudioReader(inputCopy ? inputCopy->path().string() : command.input);
   } catch (const AudioFileError& e) {
+    if (inputCopy) throw inputError(AudioFileError(e.kind(), "standard input: not audio"));
     throw inputError(e);
   }
   AudioFormat outFormat = reader->format();
@@ -101,10 +113,10 @@ int runProcess(const ProcessCommand& command, std::ostream& err,
   }
 
   std::error_code ec;
-  if (std::filesystem::is_directory(command.output, ec)) {
+  if (std::filesystem::is_directory(outputPath, ec)) {
     throw HostError(ExitCode::outputUnwritable, "the output " + command.output + " is a folder");
   }
-  PendingFile pending(command.output);
+  PendingFile pending(outputPath);
   std::unique_ptr<AudioWriter> writer;
   try {
     writer = createAudioWriter(pending.temporary().string(), outFormat);
@@ -121,8 +133,9 @@ int runProcess(const ProcessCommand& command, std::ostream& err,
   }
   bool completed = false;
   try {
+    const std::int64_t total = reader->frameCount();
     completed = processor.run(*reader, *writer, [&](std::int64_t done) {
-      if (bar) bar->update(done);
+      if (bar) bar->update(total > 0 ? std::min(done, total) : done);
       return !(environment.interrupted && environment.interrupted());
     });
     if (completed) writer->finish();
@@ -143,6 +156,9 @@ int runProcess(const ProcessCommand& command, std::ostream& err,
     throw HostError(ExitCode::outputUnwritable,
                     "cannot write " + command.output + ": " + e.code().message());
   }
+  if (outputCopy && !outputCopy->copyTo(out)) {
+    throw HostError(ExitCode::outputUnwritable, "cannot write to standard output");
+  }
   return toInt(ExitCode::ok);
 }
 
@@ -154,6 +170,10 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
     const Command command = parseCommandLine(args);
     if (std::holds_alternative<HelpCommand>(command)) {
       out << usageText();
+      return toInt(ExitCode::ok);
+    }
+    if (std::holds_alternative<ManCommand>(command)) {
+      out << manPageText(kToolVersion);
       return toInt(ExitCode::ok);
     }
     if (std::holds_alternative<VersionCommand>(command)) {
@@ -173,7 +193,7 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
     if (const auto* editor = std::get_if<EditorCommand>(&command)) {
       return runEditor(*editor, out, environment);
     }
-    return runProcess(std::get<ProcessCommand>(command), err, environment);
+    return runProcess(std::get<ProcessCommand>(command), out, err, environment);
   } catch (const HostError& e) {
     err << "plughost: error: " << e.what() << "\n";
     return toInt(e.code());

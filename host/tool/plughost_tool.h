@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace plughost {
 
 struct ToolEnvironment {
+  std::istream* input = nullptr;           // standard input, for "-" as an input file
   bool stderrIsTerminal = false;           // shows the progress bar
   std::function<bool()> interrupted = {};  // polled once per block while processing
 };

@@ -1,4 +1,5 @@
-// Whether a standard stream is an interactive terminal (the progress bar shows only there).
+// The standard streams as the tool uses them: whether one is an interactive terminal (the
+// progress bar shows only there), and binary mode for audio piped in and out.
 #pragma once
 
 #include <cstdio>
@@ -6,5 +7,7 @@
 namespace plughost {
 
 bool isTerminal(std::FILE* stream);
+// Standard input and output pass bytes unchanged (Windows would translate line ends).
+void useBinaryStandardStreams();
 
 }  // namespace plughost

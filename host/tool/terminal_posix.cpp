@@ -9,4 +9,6 @@ bool isTerminal(std::FILE* stream) {
   return ::isatty(::fileno(stream)) == 1;
 }
 
+void useBinaryStandardStreams() {}  // no translation to switch off
+
 }  // namespace plughost

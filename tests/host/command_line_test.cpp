@@ -44,6 +44,31 @@ TEST(CommandLine, Defaults) {
   EXPECT_TRUE(std::holds_alternative<VersionCommand>(parseCommandLine({"--version"})));
 }
 
+TEST(CommandLine, NamesTailsHelpAndTheEndOfOptions) {
+  const auto p = std::get<ProcessCommand>(parseCommandLine(
+      {"process", "p.so", "--param", "Left=0.5", "--tail", "auto", "--", "-in.wav", "--out"}));
+  EXPECT_EQ(p.input, "-in.wav");
+  EXPECT_EQ(p.output, "--out");
+  ASSERT_EQ(p.settings.parameters.size(), 1u);
+  EXPECT_EQ(p.settings.parameters[0].name, "Left");
+  EXPECT_TRUE(p.settings.autoTail);
+  const auto t = std::get<ProcessCommand>(
+      parseCommandLine({"process", "p.so", "-", "-", "--tail=300", "--param", "a=b=1"}));
+  EXPECT_EQ(t.input, "-");
+  EXPECT_EQ(t.output, "-");
+  EXPECT_EQ(t.settings.tailFrames, 300);
+  EXPECT_FALSE(t.settings.autoTail);
+  EXPECT_EQ(t.settings.parameters[0].name, "a=b");  // the value follows the last '='
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"info", "--help"},
+                                               {"process", "p", "-h"},
+                                               {"bench", "a.so", "--help", "--rounds", "x"}}) {
+    EXPECT_TRUE(std::holds_alternative<HelpCommand>(parseCommandLine(args))) << args[0];
+  }
+  const auto literal = std::get<InfoCommand>(parseCommandLine({"info", "--", "--help"}));
+  EXPECT_EQ(literal.plugin, "--help");
+  EXPECT_TRUE(std::holds_alternative<ManCommand>(parseCommandLine({"--man"})));
+}
+
 TEST(CommandLine, EditorWithEveryOption) {
   const auto e = std::get<EditorCommand>(
       parseCommandLine({"editor", "p.dll", "--param", "0=0.25", "--screenshot", "shot.png",
@@ -133,7 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"param_value_above_one", process({"--param", "0=1.5"}), ExitCode::badOption},
         RejectCase{"param_value_negative", process({"--param", "0=-0.1"}), ExitCode::badOption},
         RejectCase{"param_index_negative", process({"--param", "-1=0.5"}), ExitCode::badOption},
-        RejectCase{"param_index_not_a_number", process({"--param", "x=0.5"}), ExitCode::badOption},
+        RejectCase{"param_without_name", process({"--param", "=0.5"}), ExitCode::badOption},
+        RejectCase{"param_index_signs", process({"--param", "+-1=0.5"}), ExitCode::badOption},
+        RejectCase{"tail_not_a_count", process({"--tail", "long"}), ExitCode::badOption},
+        RejectCase{"tail_negative", process({"--tail", "-5"}), ExitCode::badOption},
         RejectCase{"program_negative", process({"--program", "-2"}), ExitCode::badOption},
         RejectCase{"precision_unknown", process({"--precision", "half"}), ExitCode::badOption},
         RejectCase{"format_unknown", process({"--format", "mp3"}), ExitCode::badOption},

@@ -3,6 +3,10 @@
 // must honour (single and double precision, any block size).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
+#include "host/tool/plughost_tool.h"
 #include "host_test_support.h"
 #include "json_value.h"
 
@@ -173,6 +177,77 @@ INSTANTIATE_TEST_SUITE_P(Plugins, Equivalence, ::testing::Values(&kLunivex, &kDr
                          [](const auto& info) {
                            return std::string(info.param == &kLunivex ? "Lunivex" : "Dravimo");
                          });
+
+// The delayed end of the input: cut without --tail, kept with a fixed tail, and kept exactly up
+// to the last sound with --tail auto. Impulses at the very end of the input, delays 110 and 308.
+class Tails : public ScratchDir {};
+
+TEST_F(Tails, KeepTheDelayedEndOfTheInput) {
+  Channels input(2, std::vector<double>(1000, 0.0));
+  input[0][999] = 0.5;
+  input[1][990] = -0.25;
+  writeWav(path("in.wav"), input, 44100);
+  struct Case {
+    std::vector<std::string> tail;
+    std::size_t frames;
+    bool impulses;
+  };
+  for (const Case& c : {Case{{}, 1000, false}, Case{{"--tail", "500"}, 1500, true},
+                        Case{{"--tail", "auto"}, 990 + 308 + 1, true}}) {
+    SCOPED_TRACE(c.tail.empty() ? "no tail" : c.tail[1]);
+    std::vector<std::string> args{"process",
+                                  kLunivex,
+                                  path("in.wav").string(),
+                                  path("out.wav").string(),
+                                  "--param",
+                                  "Left=0.25",
+                                  "--param",
+                                  "right=0.7"};
+    args.insert(args.end(), c.tail.begin(), c.tail.end());
+    const ToolResult r = runTool(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const WavContents out = readWav(path("out.wav"));
+    ASSERT_EQ(out.channels[0].size(), c.frames);
+    const auto count = [](const std::vector<double>& ch) {
+      return std::count_if(ch.begin(), ch.end(), [](double x) { return x != 0.0; });
+    };
+    EXPECT_EQ(count(out.channels[0]), c.impulses ? 1 : 0);
+    EXPECT_EQ(count(out.channels[1]), c.impulses ? 1 : 0);
+    if (c.impulses) {
+      EXPECT_EQ(out.channels[0][999 + 110], 0.5);
+      EXPECT_EQ(out.channels[1][990 + 308], -0.25);
+    }
+  }
+}
+
+TEST_F(Tails, StandardInputToStandardOutputGivesTheFileResult) {
+  Channels input(2, std::vector<double>(3000, 0.0));
+  for (std::size_t i = 0; i < 3000; i += 7) input[i % 2][i] = 0.125;
+  writeWav(path("in.wav"), input, 48000);
+  ASSERT_EQ(runTool({"process", kDravimo, path("in.wav").string(), path("file.wav").string(),
+                     "--param", "0=0.5", "--tail", "auto"})
+                .code,
+            0);
+  std::istringstream in(readFile(path("in.wav")));
+  std::ostringstream out, err;
+  plughost::ToolEnvironment environment;
+  environment.input = &in;
+  ASSERT_EQ(
+      plughost::runPlughost({"process", kDravimo, "-", "-", "--param", "0=0.5", "--tail", "auto"},
+                            out, err, environment),
+      0)
+      << err.str();
+  EXPECT_EQ(out.str(), readFile(path("file.wav")));
+  EXPECT_EQ(files(), (std::vector<std::string>{"file.wav", "in.wav"})) << "nothing left behind";
+
+  std::istringstream garbage("not audio at all");
+  environment.input = &garbage;
+  std::ostringstream out2, err2;
+  EXPECT_EQ(plughost::runPlughost({"process", kDravimo, "-", path("x.wav").string()}, out2, err2,
+                                  environment),
+            10);
+  EXPECT_NE(err2.str().find("standard input"), std::string::npos) << err2.str();
+}
 
 }  // namespace
 }  // namespace hosttest

@@ -55,7 +55,7 @@ TEST_P(Streaming, EveryFrameOnceInOrder) {
   ProcessSettings settings;
   settings.blockSize = c.block;
   settings.precision = c.precision;
-  settings.parameters = {{0, 1.0f}};  // output 2: frame counter
+  settings.parameters = {{0, 1.0f, ""}};  // output 2: frame counter
   OfflineProcessor processor(plugin, settings);
   {
     WavReader reader(path("in.wav").string());
@@ -239,7 +239,12 @@ INSTANTIATE_TEST_SUITE_P(
                     kProbe,
                     {"--param", "2=0.5"},
                     3,
-                    "outside the plug-in's 2 parameters"},
+                    "outside the 2 parameters of"},
+        ToolFailure{"param_unknown_name",
+                    kProbe,
+                    {"--param", "Volume=0.5"},
+                    3,
+                    "is named 'Volume' (its parameters: Mode, Level)"},
         ToolFailure{"param_not_a_number",
                     kProbe,
                     {"--param", "0=abc"},
@@ -295,6 +300,27 @@ TEST(InfoTool, JsonDescribesTheProbe) {
   EXPECT_EQ(v["canDo"]["bypass"].integer(), 1);
   EXPECT_EQ(v["canDo"]["receiveVstEvents"].integer(), -1);
   EXPECT_TRUE(v["editor"].isNull());
+}
+
+TEST(InfoTool, ParametersByNameInAnyCase) {
+  const ToolResult r =
+      runTool({"info", kProbe, "--json", "--param", "level=0.9", "--param", "MODE=0.25"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const JsonValue v = JsonValue::parse(r.out);
+  EXPECT_EQ(v["parameters"][0]["value"].number(), static_cast<double>(0.25f));
+  EXPECT_EQ(v["parameters"][1]["value"].number(), static_cast<double>(0.9f));
+}
+
+TEST(Tool, HelpAfterACommandAndTheManualPage) {
+  const ToolResult help = runTool({"info", "--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_EQ(help.out.rfind("usage:", 0), 0u) << help.out;
+  const ToolResult man = runTool({"--man"});
+  ASSERT_EQ(man.code, 0);
+  EXPECT_EQ(man.out.rfind(".TH PLUGHOST 1", 0), 0u) << man.out;
+  // The same text as the usage, with roff's escapes.
+  EXPECT_NE(man.out.find("[\\-\\-tail FRAMES|auto]"), std::string::npos) << man.out;
+  EXPECT_NE(man.out.find(".SH EXIT STATUS"), std::string::npos);
 }
 
 TEST(InfoTool, ProgramNamesWithoutIndexedRequests) {
