@@ -109,7 +109,7 @@ bool runPlugin(const std::string& pluginPath, const std::filesystem::path& input
   ProcessSettings settings;
   settings.blockSize = 512;
   for (VstInt32 i = 0; i < 2 && i < plugin.effect().numParams; ++i) {
-    settings.parameters.push_back({i, kParameters[i]});
+    settings.parameters.push_back({i, kParameters[i], ""});
   }
   OfflineProcessor processor(plugin, settings);
   {
