@@ -50,10 +50,10 @@ void resolveParameters(Plugin& plugin, std::vector<ParameterSetting>& settings) 
                           "' (its parameters: " + (list.empty() ? "none" : list) + ")");
     }
     if (matches.size() > 1) {
-      throw HostError(ExitCode::badOption,
-                      "'" + setting.name + "' names parameters " + std::to_string(matches[0]) +
-                          " and " + std::to_string(matches[1]) + " of " + plugin.path() +
-                          "; give the index instead");
+      throw HostError(ExitCode::badOption, "'" + setting.name + "' names parameters " +
+                                               std::to_string(matches[0]) + " and " +
+                                               std::to_string(matches[1]) + " of " + plugin.path() +
+                                               "; give the index instead");
     }
     setting.index = matches[0];
   }

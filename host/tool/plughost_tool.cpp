@@ -24,7 +24,7 @@ namespace plughost {
 
 namespace {
 
-constexpr const char* kToolVersion = "1.0";
+constexpr const char* kToolVersion = QLN_VERSION;  // the project's, from the build
 
 // Plug-in-dependent checks of the options: parameter names and indices, and the program number.
 void checkAgainstPlugin(Plugin& plugin, const std::optional<VstInt32>& program,

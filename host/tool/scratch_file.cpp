@@ -15,9 +15,9 @@ ScratchFile::ScratchFile(const std::string& suffix) {
   if (ec) folder = ".";
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   do {
-    path_ = folder / ("plughost-" + std::to_string(static_cast<unsigned long long>(ticks) %
-                                                   1000000007ull) +
-                      "-" + std::to_string(counter++) + suffix);
+    path_ = folder /
+            ("plughost-" + std::to_string(static_cast<unsigned long long>(ticks) % 1000000007ull) +
+             "-" + std::to_string(counter++) + suffix);
   } while (std::filesystem::exists(path_, ec));
 }
 
