@@ -1,8 +1,7 @@
 // The version resource that Windows hosts and Explorer show for each shipped file: product,
 // vendor, description and the project's version, numeric and as text.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>
@@ -51,8 +50,7 @@ TEST_P(VersionResource, NamesTheProductVendorAndVersion) {
 INSTANTIATE_TEST_SUITE_P(Files, VersionResource,
                          ::testing::Values(Shipped{QLN_LUNIVEX_PATH, "Lunivex", "QLN_Lunivex.dll"},
                                            Shipped{QLN_DRAVIMO_PATH, "Dravimo", "QLN_Dravimo.dll"},
-                                           Shipped{QLN_PLUGHOST_PATH, "plughost",
-                                                   "plughost.exe"}),
+                                           Shipped{QLN_PLUGHOST_PATH, "plughost", "plughost.exe"}),
                          [](const auto& info) { return std::string(info.param.product); });
 
 }  // namespace
