@@ -6,7 +6,7 @@
 namespace plughost {
 
 std::span<const ExitCodeInfo> exitCodeTable() {
-  static constexpr std::array<ExitCodeInfo, 17> table{{
+  static constexpr std::array<ExitCodeInfo, 18> table{{
       {ExitCode::ok, "success"},
       {ExitCode::internalError, "internal error"},
       {ExitCode::usage, "malformed command line"},
@@ -23,6 +23,7 @@ std::span<const ExitCodeInfo> exitCodeTable() {
       {ExitCode::cannotProcess, "plug-in cannot process as asked"},
       {ExitCode::noEditor, "plug-in has no editor, or it did not open or paint"},
       {ExitCode::noWindowSystem, "no window can be shown here"},
+      {ExitCode::checksFailed, "the plug-in failed at least one check"},
       {ExitCode::interrupted, "interrupted"},
   }};
   return table;

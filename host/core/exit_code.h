@@ -24,6 +24,7 @@ enum class ExitCode : int {
   cannotProcess = 13,     // the plug-in cannot process as asked (precision, outputs)
   noEditor = 14,          // the plug-in has no editor, or its editor did not open or paint
   noWindowSystem = 15,    // no window can be shown here (no display, no window support)
+  checksFailed = 16,      // plughost validate: at least one check failed
   interrupted = 130,      // stopped by an interrupt signal
 };
 

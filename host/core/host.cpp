@@ -106,7 +106,7 @@ VstIntPtr Host::compute(AEffect* effect, VstInt32 opcode, VstInt32 index, VstInt
   (void)opt;
   switch (opcode) {
     case audioMasterVersion:
-      return kVstVersion;
+      return versionAnswer_.load();
     case audioMasterGetSampleRate:
       return static_cast<VstIntPtr>(std::lround(sampleRate_.load()));
     case audioMasterGetBlockSize:

@@ -63,6 +63,8 @@ class Host {
   double sampleRate() const { return sampleRate_; }
   void setBlockSize(VstInt32 frames) { blockSize_ = frames; }
   VstInt32 blockSize() const { return blockSize_; }
+  // What audioMasterVersion answers (2400 unless set): 0 plays a host too old for VST 2.
+  void setVersionAnswer(VstIntPtr version) { versionAnswer_ = version; }
   // Whether audioMasterGetTime answers a time record (true) or null.
   void setTimeInfoEnabled(bool enabled) { timeInfoEnabled_ = enabled; }
   // Transport as reported in the time record; called by the processing loop before each block.
@@ -117,6 +119,7 @@ class Host {
   std::atomic<double> sampleRate_{44100.0};
   std::atomic<VstInt32> blockSize_{1024};
   std::atomic<bool> timeInfoEnabled_{true};
+  std::atomic<VstIntPtr> versionAnswer_{kVstVersion};
   std::atomic<VstInt32> processLevel_{kVstProcessLevelUser};
 
   mutable std::mutex mutex_;  // guards everything below

@@ -337,6 +337,60 @@ BenchCommand parseBench(const std::vector<std::string>& args) {
   return command;
 }
 
+std::vector<float> parseRateList(const std::string& text) {
+  std::vector<float> rates;
+  for (std::size_t begin = 0; begin <= text.size();) {
+    auto end = text.find(',', begin);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(begin, end - begin);
+    const auto value = parseNumber(item);
+    if (!value || *value < 1.0 || *value > 10'000'000.0) {
+      badOption("--rates wants sample rates in Hz separated by commas, not '" + text + "'");
+    }
+    rates.push_back(static_cast<float>(*value));
+    begin = end + 1;
+  }
+  return rates;
+}
+
+ValidateCommand parseValidate(const std::vector<std::string>& args) {
+  ValidateCommand command;
+  std::vector<std::string> positional;
+  ArgumentCursor cursor(args, 1);
+  auto count = [](const std::string& option, const std::string& v, long long low, long long high) {
+    const auto n = parseInteger(v);
+    if (!n || *n < low || *n > high) {
+      badOption(option + " wants a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high) + ", not '" + v + "'");
+    }
+    return *n;
+  };
+  while (!cursor.done()) {
+    const std::string arg = cursor.take();
+    if (arg == "--strictness") {
+      command.strictness = static_cast<int>(count(arg, cursor.value(arg), 1, 10));
+    } else if (arg == "--rates") {
+      command.rates = parseRateList(cursor.value(arg));
+    } else if (arg == "--blocks") {
+      command.blocks = parseBlockList(cursor.value(arg));
+    } else if (arg == "--seed") {
+      command.seed = static_cast<std::uint32_t>(count(arg, cursor.value(arg), 0, UINT32_MAX));
+    } else if (arg == "--repeat") {
+      command.repeat = static_cast<int>(count(arg, cursor.value(arg), 1, 1000));
+    } else if (arg == "--json") {
+      noInlineValue(cursor, arg);
+      command.json = true;
+    } else if (cursor.isOption(arg)) {
+      usage("unknown option for validate: " + arg);
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 1) usage("validate wants one plug-in path");
+  command.plugin = positional[0];
+  return command;
+}
+
 }  // namespace
 
 Command parseCommandLine(const std::vector<std::string>& args) {
@@ -353,6 +407,7 @@ Command parseCommandLine(const std::vector<std::string>& args) {
   if (first == "process") return parseProcess(args);
   if (first == "editor") return parseEditor(args);
   if (first == "bench") return parseBench(args);
+  if (first == "validate") return parseValidate(args);
   usage("unknown command: " + first + " (try --help)");
 }
 
@@ -369,6 +424,8 @@ constexpr const char* kSynopsis =
     "plughost bench PLUGIN[@INDEX=VALUE,...]... [--rate HZ] [--blocks N,N,...]\n"
     "              [--param PARAM=VALUE]... [--precision single|double]\n"
     "              [--rounds N] [--json]\n"
+    "plughost validate PLUGIN [--strictness 1..10] [--rates HZ,HZ,...]\n"
+    "              [--blocks N,N,...] [--seed S] [--repeat N] [--json]\n"
     "plughost --help | --version | --man\n";
 
 constexpr const char* kCommands =
@@ -387,7 +444,11 @@ constexpr const char* kCommands =
     "          interleaved rounds after a warm-up, with a plain copy as baseline:\n"
     "          nanoseconds per frame (median, min, max) and the ratios to the copy and\n"
     "          to the first plug-in (defaults: --rate 48000, --blocks 32,512,4096,\n"
-    "          --rounds 21); PLUGIN@0=0.25,1=0.7 sets parameters of that plug-in only\n";
+    "          --rounds 21); PLUGIN@0=0.25,1=0.7 sets parameters of that plug-in only\n"
+    "validate  runs named checks against a plug-in (loading, texts within their\n"
+    "          buffers, programs, parameters, processing at every rate and block size,\n"
+    "          threads, editor) and prints PASS, FAIL or SKIP with a reason for each;\n"
+    "          --strictness (default 5) sets how many rates, sizes and rounds run\n";
 
 constexpr const char* kNotes =
     "PARAM is a parameter's index or its name as the plug-in gives it (any case);\n"

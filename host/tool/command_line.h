@@ -62,8 +62,19 @@ struct BenchCommand {
   bool json = false;
 };
 
+// Runs the validator's checks against a plug-in.
+struct ValidateCommand {
+  std::string plugin;
+  int strictness = 5;
+  std::vector<float> rates;      // empty: by strictness
+  std::vector<VstInt32> blocks;  // empty: by strictness
+  std::uint32_t seed = 1;
+  int repeat = 1;
+  bool json = false;
+};
+
 using Command = std::variant<HelpCommand, VersionCommand, ManCommand, InfoCommand, ProcessCommand,
-                             EditorCommand, BenchCommand>;
+                             EditorCommand, BenchCommand, ValidateCommand>;
 
 constexpr VstInt32 kMaxBlockSize = 1 << 20;
 

@@ -19,6 +19,7 @@
 #include "host/tool/plugin_info.h"
 #include "host/tool/progress_bar.h"
 #include "host/tool/scratch_file.h"
+#include "host/tool/validate_command.h"
 
 namespace plughost {
 
@@ -189,6 +190,9 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
         printBenchText(report, out);
       }
       return toInt(ExitCode::ok);
+    }
+    if (const auto* validate = std::get_if<ValidateCommand>(&command)) {
+      return runValidate(*validate, out);
     }
     if (const auto* editor = std::get_if<EditorCommand>(&command)) {
       return runEditor(*editor, out, environment);

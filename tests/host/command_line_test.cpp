@@ -109,6 +109,22 @@ TEST(CommandLine, BenchPluginsWithTheirOwnParameters) {
   EXPECT_FALSE(d.json);
 }
 
+TEST(CommandLine, ValidateWithEveryOption) {
+  const auto v = std::get<ValidateCommand>(
+      parseCommandLine({"validate", "p.so", "--strictness", "9", "--rates", "44100,96000",
+                        "--blocks", "1,64", "--seed", "42", "--repeat", "3", "--json"}));
+  EXPECT_EQ(v.plugin, "p.so");
+  EXPECT_EQ(v.strictness, 9);
+  EXPECT_EQ(v.rates, (std::vector<float>{44100.0f, 96000.0f}));
+  EXPECT_EQ(v.blocks, (std::vector<VstInt32>{1, 64}));
+  EXPECT_EQ(v.seed, 42u);
+  EXPECT_EQ(v.repeat, 3);
+  EXPECT_TRUE(v.json);
+  const auto d = std::get<ValidateCommand>(parseCommandLine({"validate", "p.so"}));
+  EXPECT_EQ(d.strictness, 5);
+  EXPECT_TRUE(d.rates.empty());
+}
+
 struct RejectCase {
   const char* name;
   std::vector<std::string> args;
@@ -171,6 +187,15 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{
             "bench_rounds_too_many", {"bench", "p", "--rounds", "5000"}, ExitCode::badOption},
         RejectCase{"bench_parameter_out_of_range", {"bench", "p@0=1.5"}, ExitCode::badOption},
+        RejectCase{"validate_strictness_zero",
+                   {"validate", "p", "--strictness", "0"},
+                   ExitCode::badOption},
+        RejectCase{"validate_strictness_eleven",
+                   {"validate", "p", "--strictness", "11"},
+                   ExitCode::badOption},
+        RejectCase{
+            "validate_rate_list", {"validate", "p", "--rates", "44100,fast"}, ExitCode::badOption},
+        RejectCase{"validate_two_plugins", {"validate", "a", "b"}, ExitCode::usage},
         RejectCase{"editor_without_plugin", {"editor"}, ExitCode::usage},
         RejectCase{"editor_unknown_option", {"editor", "p", "--json"}, ExitCode::usage},
         RejectCase{"editor_close_after_negative",

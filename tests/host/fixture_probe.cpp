@@ -4,7 +4,8 @@
 // precision, no indexed program names). The probe asks the host from inside its entry with a
 // null record, logs every request it receives (fixtureRequests, process-wide so the log
 // survives effClose), passes audio through or writes a frame counter, and makes an automated
-// edit when asked through effVendorSpecific.
+// edit when asked through effVendorSpecific. The crashing build (FIXTURE_CRASHES=1) is the probe
+// that dies on a process call without frames, as some plug-ins do, for the validator's tests.
 #include <cstring>
 #include <vector>
 
@@ -19,6 +20,11 @@
 namespace {
 
 constexpr bool kLegacy = FIXTURE_LEGACY != 0;
+#if defined(FIXTURE_CRASHES)
+constexpr bool kCrashes = FIXTURE_CRASHES != 0;
+#else
+constexpr bool kCrashes = false;
+#endif
 
 std::vector<VstInt32> gRequests;
 
@@ -130,6 +136,7 @@ float VSTCALLBACK getParameter(AEffect* e, VstInt32 index) {
 template <typename T>
 void run(AEffect* e, T** inputs, T** outputs, VstInt32 frames, bool accumulate) {
   Probe* p = self(e);
+  if (kCrashes && frames <= 0) __builtin_trap();
   if (frames > p->largestBlock) p->largestBlock = frames;
   const bool counter = p->params[0] >= 0.5f;
   for (VstInt32 i = 0; i < frames; ++i) {

@@ -1,0 +1,39 @@
+// Audio through an instance for the validator's checks: test signals, block-by-block runs in
+// either precision and buffer layout, and the checks on what comes out.
+#pragma once
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "host/validate/check.h"
+
+namespace plughost::validation {
+
+using Audio = std::vector<std::vector<double>>;  // channels of samples
+
+enum class Layout { separate, inPlace, crossed };
+
+// `channels` channels of white noise in -0.5..0.5, exact in float.
+Audio noise(int channels, std::size_t frames, std::mt19937& random);
+Audio silence(int channels, std::size_t frames);
+// A single sample of 0.5 at `at` on every channel.
+Audio impulse(int channels, std::size_t frames, std::size_t at);
+
+// Channels the host gives the plug-in: at least two each way, as many plug-ins assume.
+int inputChannels(const AEffect& e);
+int outputChannels(const AEffect& e);
+
+// Resumes the instance if needed and runs `input` (inputChannels channels) through it in
+// blocks of `block` frames; answers outputChannels channels. Buffers are never shared with the
+// input unless the layout asks.
+Audio process(Instance& instance, const Audio& input, VstInt32 block, Precision precision,
+              Layout layout = Layout::separate);
+
+// Fails with the place of the first sample that is not a number, infinite or subnormal.
+// Subnormal: below the smallest normal number of the precision the samples were made in.
+void requireFiniteAndNormal(const Audio& audio, Precision precision, const std::string& what);
+// The first frame at which `a` and `b` differ by more than `tolerance`, or -1.
+long firstDifference(const Audio& a, const Audio& b, double tolerance);
+
+}  // namespace plughost::validation

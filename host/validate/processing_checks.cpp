@@ -1,0 +1,235 @@
+// Processing as hosts do it and as they get it wrong: every rate and block size, silence after
+// the tail, block sizes and precisions and buffer layouts that must not change the result, zero
+// and negative frame counts, rate changes between suspend and resume, and the latency.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "host/validate/audio_run.h"
+#include "host/validate/check.h"
+
+namespace plughost::validation {
+
+namespace {
+
+bool hasSingle(const AEffect& e) {
+  return (e.flags & effFlagsCanReplacing) && e.processReplacing != nullptr;
+}
+bool hasDouble(const AEffect& e) {
+  return (e.flags & effFlagsCanDoubleReplacing) && e.processDoubleReplacing != nullptr;
+}
+
+Precision anyPrecision(const AEffect& e) {
+  if (hasSingle(e)) return Precision::single;
+  if (hasDouble(e)) return Precision::double_;
+  throw CheckSkipped("no replacing process entry");
+}
+
+std::string at(float rate, VstInt32 block) {
+  return std::to_string(static_cast<int>(rate)) + " Hz, blocks of " + std::to_string(block);
+}
+
+void finiteEverywhere(Context& context) {
+  for (const float rate : context.rates()) {
+    for (const VstInt32 block : context.blocks()) {
+      for (const Precision precision : {Precision::single, Precision::double_}) {
+        Instance instance = context.open(rate, block);
+        const AEffect& e = instance.effect();
+        if (!(precision == Precision::single ? hasSingle(e) : hasDouble(e))) continue;
+        instance.plugin->setProcessPrecision(precision);
+        const Audio in =
+            noise(inputChannels(e), static_cast<std::size_t>(rate / 4), context.random());
+        const Audio out = process(instance, in, block, precision);
+        requireFiniteAndNormal(
+            out, precision,
+            at(rate, block) + (precision == Precision::single ? ", single" : ", double"));
+      }
+    }
+  }
+}
+
+void silenceAfterTheTail(Context& context) {
+  const float rate = 44100.0f;
+  Instance instance = context.open(rate, 512);
+  const AEffect& e = instance.effect();
+  const Precision precision = anyPrecision(e);
+  const VstInt32 tail = instance.plugin->tailSize();
+  if (tail > 10 * 44100) throw CheckSkipped("a tail of more than 10 s");
+  // One second of silence beyond the stated tail, of which the last quarter must be silent.
+  const auto after = static_cast<std::size_t>(std::max<VstInt32>(tail, 0) + 44100);
+  Audio in = noise(inputChannels(e), 4410, context.random());
+  for (auto& channel : in) channel.resize(channel.size() + after, 0.0);
+  const Audio out = process(instance, in, 512, precision);
+  const std::size_t from = in[0].size() - 44100 / 4;
+  for (std::size_t c = 0; c < out.size(); ++c) {
+    for (std::size_t f = from; f < out[c].size(); ++f) {
+      require(std::abs(out[c][f]) <= 1e-6,
+              "output " + std::to_string(c) + " is not silent " + std::to_string(f - 4410) +
+                  " frames after the input stopped (stated tail " + std::to_string(tail) + ")");
+    }
+  }
+}
+
+void blockSizesAgree(Context& context) {
+  const VstInt32 big = *std::max_element(context.blocks().begin(), context.blocks().end());
+  const VstInt32 n = std::max<VstInt32>(big, 64);
+  Instance whole = context.open(44100.0f, n);
+  const Precision precision = anyPrecision(whole.effect());
+  const Audio in =
+      noise(inputChannels(whole.effect()), static_cast<std::size_t>(n) * 3, context.random());
+  const Audio a = process(whole, in, n, precision);
+  Instance single = context.open(44100.0f, n);
+  const Audio b = process(single, in, 1, precision);
+  const long f = firstDifference(a, b, 0.0);
+  require(f < 0, "blocks of " + std::to_string(n) + " and blocks of 1 differ at frame " +
+                     std::to_string(f));
+}
+
+void precisionsAgree(Context& context) {
+  Instance a = context.open(44100.0f, 512);
+  if (!hasSingle(a.effect()) || !hasDouble(a.effect())) {
+    throw CheckSkipped("not both precisions");
+  }
+  a.plugin->setProcessPrecision(Precision::single);
+  const Audio in = noise(inputChannels(a.effect()), 4096, context.random());
+  const Audio single = process(a, in, 512, Precision::single);
+  Instance b = context.open(44100.0f, 512);
+  b.plugin->setProcessPrecision(Precision::double_);
+  const Audio twice = process(b, in, 512, Precision::double_);
+  // Single precision rounds each sample to 24 bits: that much may differ, no more.
+  const long f = firstDifference(single, twice, 1e-6);
+  require(f < 0, "single and double precision differ at frame " + std::to_string(f));
+}
+
+void layoutsAgree(Context& context) {
+  Instance first = context.open(44100.0f, 256);
+  const Precision precision = anyPrecision(first.effect());
+  const Audio in = noise(inputChannels(first.effect()), 2048, context.random());
+  const Audio separate = process(first, in, 256, precision, Layout::separate);
+  for (const Layout layout : {Layout::inPlace, Layout::crossed}) {
+    Instance other = context.open(44100.0f, 256);
+    const Audio out = process(other, in, 256, precision, layout);
+    const long f = firstDifference(separate, out, 0.0);
+    require(f < 0, std::string(layout == Layout::inPlace ? "in place" : "crossed buffers") +
+                       " differ from separate buffers at frame " + std::to_string(f));
+  }
+}
+
+void zeroAndNegativeFrames(Context& context) {
+  Instance instance = context.open(44100.0f, 64);
+  const AEffect& e = instance.effect();
+  const Precision precision = anyPrecision(e);
+  instance.plugin->setMainsOn(true);
+  instance.plugin->startProcess();
+  const auto channels = static_cast<std::size_t>(std::max(inputChannels(e), outputChannels(e)));
+  std::vector<std::vector<float>> fin(channels, std::vector<float>(64, 0.25f));
+  std::vector<std::vector<float>> fout(channels, std::vector<float>(64, 7.0f));
+  std::vector<std::vector<double>> din(channels, std::vector<double>(64, 0.25));
+  std::vector<std::vector<double>> dout(channels, std::vector<double>(64, 7.0));
+  std::vector<float*> fi, fo;
+  std::vector<double*> di, dout_ptrs;
+  for (std::size_t c = 0; c < channels; ++c) {
+    fi.push_back(fin[c].data());
+    fo.push_back(fout[c].data());
+    di.push_back(din[c].data());
+    dout_ptrs.push_back(dout[c].data());
+  }
+  for (const VstInt32 frames : {0, -1, -64}) {
+    if (precision == Precision::single) {
+      instance.plugin->processReplacing(fi.data(), fo.data(), frames);
+    } else {
+      instance.plugin->processDoubleReplacing(di.data(), dout_ptrs.data(), frames);
+    }
+  }
+  for (std::size_t c = 0; c < channels; ++c) {
+    const bool untouched =
+        precision == Precision::single
+            ? std::all_of(fout[c].begin(), fout[c].end(), [](float s) { return s == 7.0f; })
+            : std::all_of(dout[c].begin(), dout[c].end(), [](double s) { return s == 7.0; });
+    require(untouched, "a call with no frames wrote into output " + std::to_string(c));
+  }
+  const Audio out =
+      process(instance, noise(inputChannels(e), 256, context.random()), 64, precision);
+  requireFiniteAndNormal(out, precision, "after calls with no frames");
+}
+
+void rateChangeBetweenSuspendAndResume(Context& context) {
+  Instance instance = context.open(44100.0f, 256);
+  const AEffect& e = instance.effect();
+  const Precision precision = anyPrecision(e);
+  process(instance, noise(inputChannels(e), 2048, context.random()), 256, precision);
+  instance.plugin->stopProcess();
+  instance.plugin->setMainsOn(false);
+  instance.plugin->setSampleRate(96000.0f);
+  instance.plugin->setBlockSize(1024);
+  instance.plugin->setMainsOn(true);
+  instance.plugin->startProcess();
+  const Audio out =
+      process(instance, noise(inputChannels(e), 4096, context.random()), 1024, precision);
+  requireFiniteAndNormal(out, precision, "after a rate change");
+}
+
+void rateSetAgainAfterResume(Context& context) {
+  Instance instance = context.open(44100.0f, 256);
+  const AEffect& e = instance.effect();
+  const Precision precision = anyPrecision(e);
+  instance.plugin->setMainsOn(true);
+  // A widely used host sets both again once the plug-in is resumed, before processing.
+  instance.plugin->setSampleRate(48000.0f);
+  instance.plugin->setBlockSize(512);
+  instance.plugin->startProcess();
+  const Audio out =
+      process(instance, noise(inputChannels(e), 4096, context.random()), 512, precision);
+  requireFiniteAndNormal(out, precision, "rate set after resume");
+}
+
+void latencyMatchesAnImpulse(Context& context) {
+  Instance instance = context.open(44100.0f, 512);
+  const AEffect& e = instance.effect();
+  const Precision precision = anyPrecision(e);
+  const VstInt32 latency = e.initialDelay;
+  if (latency < 0 || latency > 44100) {
+    throw CheckFailed("implausible latency " + std::to_string(latency));
+  }
+  const std::size_t at = 100;
+  const Audio out = process(
+      instance, impulse(inputChannels(e), at + static_cast<std::size_t>(latency) + 44100, at), 512,
+      precision);
+  // Where the response is strongest; a plug-in that shapes the sound still peaks there.
+  double peak = 0.0;
+  for (const auto& channel : out) {
+    for (double s : channel) peak = std::max(peak, std::abs(s));
+  }
+  if (peak < 1e-3) throw CheckSkipped("nothing of the impulse came out with the default settings");
+  std::size_t first = out[0].size();
+  for (const auto& channel : out) {
+    for (std::size_t f = 0; f < channel.size(); ++f) {
+      if (std::abs(channel[f]) >= peak / 2) {
+        first = std::min(first, f);
+        break;
+      }
+    }
+  }
+  const long shift = static_cast<long>(first) - static_cast<long>(at);
+  require(std::abs(shift - latency) <= 2, "an impulse comes out " + std::to_string(shift) +
+                                              " frames late; the reported latency is " +
+                                              std::to_string(latency));
+}
+
+}  // namespace
+
+void addProcessingChecks(std::vector<Check>& checks) {
+  checks.push_back({"processing: finite output at every rate and block size", finiteEverywhere});
+  checks.push_back({"processing: silence after the tail", silenceAfterTheTail});
+  checks.push_back({"processing: one block of N equals N blocks of 1", blockSizesAgree});
+  checks.push_back({"processing: single and double precision agree", precisionsAgree});
+  checks.push_back({"processing: in place and crossed buffers", layoutsAgree});
+  checks.push_back({"processing: zero and negative frame counts", zeroAndNegativeFrames});
+  checks.push_back({"processing: suspend, rate change, resume", rateChangeBetweenSuspendAndResume});
+  checks.push_back(
+      {"processing: rate and block size set again after resume", rateSetAgainAfterResume});
+  checks.push_back(
+      {"processing: the reported latency is what an impulse shows", latencyMatchesAnImpulse});
+}
+
+}  // namespace plughost::validation
