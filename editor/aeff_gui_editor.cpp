@@ -4,6 +4,7 @@
 #include "gui/draw_context.h"
 #include "gui/frame.h"
 #include "gui/library_module.h"
+#include "gui/platform/events.h"
 #include "gui/platform/input.h"
 #include "gui/platform/ole.h"
 #include "gui/platform/window.h"
@@ -41,6 +42,9 @@ bool AEffGUIEditor::getRect(ERect** rectOut) {
 void AEffGUIEditor::idle() {
   // The host may send its idle request from inside the idle call that idleStep makes.
   if (inIdleStep) return;
+  // Where the host does not deliver the frame window's events (X11), they are read here; a
+  // press may run a control's tracking loop from inside this call.
+  QGUI::platform::handlePendingEvents();
   if (frame) frame->idle();
 }
 
