@@ -48,8 +48,9 @@ class X11EditorWindow : public EditorWindow {
       throw HostError(ExitCode::noWindowSystem,
                       "cannot open the X display (is DISPLAY set to a running server?)");
     }
-    // The host's own handler: a plug-in's errors that reach it are reported, never fatal.
-    XSetErrorHandler(&ignoreErrors);
+    // The host's own handler, set once: errors of windows that went away are not fatal.
+    static const bool handlerSet = (XSetErrorHandler(&ignoreErrors), true);
+    (void)handlerSet;
     const int screen = DefaultScreen(display_);
     window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0,
                                   static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
@@ -120,8 +121,8 @@ class X11EditorWindow : public EditorWindow {
                                 (std::uint32_t{now.rgba[i + 1]} << 8) | now.rgba[i + 2];
       drawn = rgb != kBackground;
     }
-    const bool still = drawn && now.width == last_.width && now.height == last_.height &&
-                       now.rgba == last_.rgba;
+    const bool still =
+        drawn && now.width == last_.width && now.height == last_.height && now.rgba == last_.rgba;
     last_ = std::move(now);
     return still;
   }
