@@ -107,8 +107,8 @@ TEST_P(X11KnobDragTest, DragBracketsAutomationAndEndsAtTheDraggedValue) {
   host.clearCalls();
   input.moveTo(x + kKnobX, y + kKnobY);
   input.button(1, true);
-  ASSERT_TRUE(editor.idleUntil(
-      [&] { return !callsOf(host, audioMasterEndEdit).empty(); }, intervalMs))
+  ASSERT_TRUE(
+      editor.idleUntil([&] { return !callsOf(host, audioMasterEndEdit).empty(); }, intervalMs))
       << "the drag never ended";
   host.setIdleHandler({});
 
@@ -201,7 +201,8 @@ TEST_F(X11EditorTest, ServerDroppingThePluginsConnectionLeavesTheHostRunning) {
   SUCCEED() << "still running";
 }
 
-// ---- lifetimes -----------------------------------------------------------------------------------
+// ---- lifetimes
+// -----------------------------------------------------------------------------------
 
 TEST_F(X11EditorTest, HundredOpenCloseCyclesLeakNoWindowsOrDescriptors) {
   plughost::Host host;
@@ -287,6 +288,97 @@ TEST_F(X11EditorTest, EditorIdlesWhileAudioAndParameterThreadsRun) {
   editor.plugin().setParameter(0, 0.25f);
   editor.plugin().setParameter(1, 0.7f);
   EXPECT_TRUE(showsReference(editor, kLunivex, "after-threads"));
+}
+
+}  // namespace
+
+// ---- text entry ------------------------------------------------------------------------------
+
+namespace {
+
+// The millisecond fields of the two channels, at their centres.
+constexpr int kField0X = 170, kField1X = 378, kFieldY = 36;
+
+class X11TextEntryTest : public X11EditorTest {
+ protected:
+  void SetUp() override {
+    editor = std::make_unique<OpenEditor>(host, kLunivex.path, std::vector<float>{0.25f, 0.7f});
+    ASSERT_TRUE(editor->waitPainted());
+    input.origin(editor->hostWindow(), originX, originY);
+    const std::vector<::Window> frames = input.children(editor->hostWindow());
+    ASSERT_EQ(frames.size(), 1u);
+    frame = frames[0];
+  }
+
+  // Clicks a field and idles until its entry is open (a child window of the frame).
+  ::testing::AssertionResult openField(int x) {
+    input.click(originX + x, originY + kFieldY);
+    if (editor->idleUntil([&] { return input.children(frame).size() == 1; }))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no entry opened";
+  }
+
+  bool idleUntilClosed() {
+    return editor->idleUntil([&] { return input.children(frame).empty(); });
+  }
+
+  plughost::Host host;
+  std::unique_ptr<OpenEditor> editor;
+  int originX = 0, originY = 0;
+  ::Window frame = 0;
+};
+
+TEST_F(X11TextEntryTest, TypedTextReplacesTheSelectionAndReturnStoresIt) {
+  host.clearCalls();
+  ASSERT_TRUE(openField(kField0X));
+  input.typeText("5");
+  input.key("Return");
+  ASSERT_TRUE(idleUntilClosed());
+  EXPECT_NEAR(editor->plugin().parameter(0), 0.5f, 0.001f);
+  EXPECT_EQ(callsOf(host, audioMasterBeginEdit).size(), 1u);
+  EXPECT_EQ(callsOf(host, audioMasterEndEdit).size(), 1u);
+  EXPECT_FALSE(callsOf(host, audioMasterAutomate).empty());
+  EXPECT_FLOAT_EQ(editor->plugin().parameter(1), 0.7f);
+}
+
+TEST_F(X11TextEntryTest, CaretKeysAndBackspaceEditInPlace) {
+  // "2.5" all selected: Home, Delete gives ".5", typing at the caret "7.5", End, Backspace
+  // "7.", typing "7.2".
+  ASSERT_TRUE(openField(kField0X));
+  input.key("Home");
+  input.key("Delete");
+  input.typeText("7");
+  input.key("End");
+  input.key("BackSpace");
+  input.typeText("2");
+  input.key("Return");
+  ASSERT_TRUE(idleUntilClosed());
+  EXPECT_NEAR(editor->plugin().parameter(0), 0.72f, 0.001f);
+}
+
+TEST_F(X11TextEntryTest, EscapeEndsWithoutAChange) {
+  ASSERT_TRUE(openField(kField0X));
+  host.clearCalls();
+  input.typeText("9");
+  input.key("Escape");
+  ASSERT_TRUE(idleUntilClosed());
+  EXPECT_FLOAT_EQ(editor->plugin().parameter(0), 0.25f);
+  EXPECT_TRUE(callsOf(host, audioMasterAutomate).empty());
+}
+
+TEST_F(X11TextEntryTest, ClickingASecondFieldEndsTheFirstWithItsText) {
+  ASSERT_TRUE(openField(kField0X));
+  input.typeText("3");
+  // The second field's click takes the focus from the first entry, which stores its text.
+  input.click(originX + kField1X, originY + kFieldY);
+  ASSERT_TRUE(editor->idleUntil([&] { return editor->plugin().parameter(0) > 0.29f; }));
+  EXPECT_NEAR(editor->plugin().parameter(0), 0.3f, 0.001f);
+  ASSERT_TRUE(editor->idleUntil([&] { return input.children(frame).size() == 1; }));
+  input.typeText("8");
+  input.key("Return");
+  ASSERT_TRUE(idleUntilClosed());
+  EXPECT_NEAR(editor->plugin().parameter(1), 0.8f, 0.001f);
+  EXPECT_NEAR(editor->plugin().parameter(0), 0.3f, 0.001f);
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ struct PointerState {
   bool valid = false;
 };
 
+thread_local bool pressStatePending = false;
+thread_local unsigned int pressState = 0;
+
 PointerState queryPointer() {
   PointerState state;
   Window* window = x11::anyThreadWindow();
@@ -37,7 +40,12 @@ PointerState queryPointer() {
 }  // namespace
 
 std::uint32_t asyncInputState() {
-  const PointerState pointer = queryPointer();
+  PointerState pointer = queryPointer();
+  if (pressStatePending) {
+    pressStatePending = false;
+    pointer.mask = pressState;
+    pointer.valid = true;
+  }
   if (!pointer.valid) return 0;
   const bool swapped = mouseButtonsSwapped();
   std::uint32_t bits = 0;
@@ -89,5 +97,14 @@ bool dispatchOnePendingPaint() {
 void handlePendingEvents() {
   x11::pumpEvents(false);
 }
+
+namespace x11 {
+
+void setPressState(unsigned int mask) {
+  pressStatePending = mask != 0;
+  pressState = mask;
+}
+
+}  // namespace x11
 
 }  // namespace QGUI::platform

@@ -28,8 +28,8 @@ struct Cursor {
 
 namespace {
 
-constexpr long kEventMask = ExposureMask | ButtonPressMask | StructureNotifyMask |
-                            KeyPressMask | FocusChangeMask;
+constexpr long kEventMask =
+    ExposureMask | ButtonPressMask | StructureNotifyMask | KeyPressMask | FocusChangeMask;
 
 struct Registry {
   std::mutex mutex;
@@ -46,9 +46,10 @@ Registry& registry() {
 thread_local Cursor* shownCursor = nullptr;
 
 Cursor* cursorFor(SystemCursor shape) {
-  static Cursor all[] = {{SystemCursor::arrow},    {SystemCursor::wait},   {SystemCursor::sizeWE},
-                         {SystemCursor::sizeNS},   {SystemCursor::sizeAll}, {SystemCursor::sizeNESW},
-                         {SystemCursor::sizeNWSE}, {SystemCursor::no},      {SystemCursor::hand}};
+  static Cursor all[] = {
+      {SystemCursor::arrow},    {SystemCursor::wait},    {SystemCursor::sizeWE},
+      {SystemCursor::sizeNS},   {SystemCursor::sizeAll}, {SystemCursor::sizeNESW},
+      {SystemCursor::sizeNWSE}, {SystemCursor::no},      {SystemCursor::hand}};
   for (Cursor& c : all)
     if (c.shape == shape) return &c;
   return &all[0];
@@ -191,7 +192,10 @@ void handleEvent(Window* window, XEvent& event, bool paintsOnly) {
         WindowMessage message;
         message.kind = WindowMessageKind::buttonDown;
         message.where = {event.xbutton.x, event.xbutton.y};
+        static const unsigned int kButtonMasks[] = {Button1Mask, Button2Mask, Button3Mask};
+        x11::setPressState(event.xbutton.state | kButtonMasks[button - 1]);
         deliver(window, message);
+        x11::setPressState(0);
       } else if (button == 4 || button == 5) {
         WindowMessage message;
         message.kind = WindowMessageKind::wheel;
@@ -434,9 +438,8 @@ bool windowHasCaption(NativeWindow handle) {
   int format = 0;
   unsigned long items = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool has = XGetWindowProperty(display, toXid(handle), wmState, 0, 1, False,
-                                      AnyPropertyType, &type, &format, &items, &after,
-                                      &data) == Success &&
+  const bool has = XGetWindowProperty(display, toXid(handle), wmState, 0, 1, False, AnyPropertyType,
+                                      &type, &format, &items, &after, &data) == Success &&
                    type != None;
   if (data) XFree(data);
   return has;

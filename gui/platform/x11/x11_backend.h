@@ -87,6 +87,11 @@ Window* windowForXid(::Window xid);
 // pointer itself); otherwise everything is delivered. Answers whether a paint was delivered.
 bool pumpEvents(bool paintsOnly);
 
+// While a press is dispatched, the first read of the input state answers the buttons and
+// modifiers as they were at the press (the X state mask of the event plus the pressed button):
+// the event may be read after a quick click has already ended. Cleared with 0.
+void setPressState(unsigned int mask);
+
 // Copies the window's pixels within rect to the screen.
 void flushPixels(Window* window, const WindowRect& rect);
 
