@@ -8,7 +8,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -195,9 +194,11 @@ void redraw(TextEntry* e) {
   x11::ErrorTrap trap(e->display);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(e->display, e->xid, &attributes)) return;
-  cairo_surface_t* surface = cairo_xlib_surface_create(e->display, e->xid, attributes.visual,
-                                                       entryWidth(e), entryHeight(e));
-  cairo_t* cr = cairo_create(surface);
+  // Drawn in memory and put in one go: no flicker, and nothing of cairo's tied to the
+  // connection.
+  cairo_surface_t* image =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, entryWidth(e), entryHeight(e));
+  cairo_t* cr = cairo_create(image);
   const double width = entryWidth(e), height = entryHeight(e);
   const auto& p = e->params;
   cairo_set_source_rgb(cr, p.backRed / 255.0, p.backGreen / 255.0, p.backBlue / 255.0);
@@ -237,8 +238,24 @@ void redraw(TextEntry* e) {
     cairo_fill(cr);
   }
   cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
+  cairo_surface_flush(image);
+  if (attributes.depth == 24 || attributes.depth == 32) {
+    // The image's pixels are the server's 32-bit TrueColor pixels: put them as they are.
+    XImage* picture =
+        XCreateImage(e->display, attributes.visual, static_cast<unsigned>(attributes.depth),
+                     ZPixmap, 0, reinterpret_cast<char*>(cairo_image_surface_get_data(image)),
+                     static_cast<unsigned>(entryWidth(e)), static_cast<unsigned>(entryHeight(e)),
+                     32, cairo_image_surface_get_stride(image));
+    if (picture) {
+      GC gc = XCreateGC(e->display, e->xid, 0, nullptr);
+      XPutImage(e->display, e->xid, gc, picture, 0, 0, 0, 0, static_cast<unsigned>(entryWidth(e)),
+                static_cast<unsigned>(entryHeight(e)));
+      XFreeGC(e->display, gc);
+      picture->data = nullptr;  // cairo's
+      XDestroyImage(picture);
+    }
+  }
+  cairo_surface_destroy(image);
 }
 
 // The character boundary nearest to a pixel column of the entry.

@@ -1,13 +1,12 @@
 // X11 windows: the frame's child window inside the window id a host passes, on a Display
 // connection of its own; the parent chain and geometry through the server; drawing into a
-// client-side copy of the window that is pushed to the screen through a cairo Xlib surface; the
-// event pump that turns Expose, button and destroy events into the toolkit's messages.
+// client-side copy of the window (cairo image surfaces) that is put on the screen with XPutImage;
+// the event pump that turns Expose, button and destroy events into the toolkit's messages.
 #include "gui/platform/window.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <cairo-xlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -111,13 +110,10 @@ void deliver(Window* window, const WindowMessage& message) {
   if (window->proc) window->proc(window, message);
 }
 
-void releaseTarget(Window* window) {
-  if (!window->target) return;
-  cairo_device_t* device = cairo_surface_get_device(window->target);
-  cairo_surface_destroy(window->target);
-  window->target = nullptr;
-  // The connection closes soon after: cairo must let go of it first.
-  if (device) cairo_device_finish(device);
+void releaseGc(Window* window) {
+  // Also on a dropped connection: the request goes nowhere, the client's memory is freed.
+  if (window->gc) XFreeGC(window->display, window->gc);
+  window->gc = nullptr;
 }
 
 // Forgets the window (after its destroy message); its connection closes.
@@ -135,7 +131,7 @@ void discard(std::uint64_t serial) {
   x11::forgetTextEntries(owned.get());
   {
     x11::ErrorTrap trap(owned->display);
-    releaseTarget(owned.get());
+    releaseGc(owned.get());
     if (owned->alive && !owned->broken && !x11::displayBroken(owned->display)) {
       XDestroyWindow(owned->display, owned->xid);
       if (owned->cursor) XFreeCursor(owned->display, owned->cursor);
@@ -281,20 +277,26 @@ bool pumpEvents(bool paintsOnly) {
 
 void flushPixels(Window* window, const WindowRect& rect) {
   if (!usable(window) || !window->pixels || !window->pixels->surface) return;
+  cairo_surface_t* pixels = window->pixels->surface;
+  cairo_surface_flush(pixels);
+  const int left = std::max(0, rect.left), top = std::max(0, rect.top);
+  const int right = std::min(window->width, rect.right);
+  const int bottom = std::min(window->height, rect.bottom);
+  if (right <= left || bottom <= top) return;
   ErrorTrap trap(window->display);
-  if (!window->target) {
-    window->target = cairo_xlib_surface_create(window->display, window->xid, window->visual,
-                                               window->width, window->height);
-  }
-  cairo_surface_flush(window->pixels->surface);
-  cairo_t* cr = cairo_create(window->target);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_rectangle(cr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-  cairo_clip(cr);
-  cairo_set_source_surface(cr, window->pixels->surface, 0, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(window->target);
+  // The pixels are 32-bit TrueColor pixels as the server keeps them for depth 24 and 32: they
+  // go to the window as they are, with no copy of the whole window kept by the connection.
+  XImage* image =
+      XCreateImage(window->display, window->visual, static_cast<unsigned>(window->depth), ZPixmap,
+                   0, reinterpret_cast<char*>(cairo_image_surface_get_data(pixels)),
+                   static_cast<unsigned>(window->width), static_cast<unsigned>(window->height), 32,
+                   cairo_image_surface_get_stride(pixels));
+  if (!image) return;
+  if (!window->gc) window->gc = XCreateGC(window->display, window->xid, 0, nullptr);
+  XPutImage(window->display, window->xid, window->gc, image, left, top, left, top,
+            static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+  image->data = nullptr;  // cairo's
+  XDestroyImage(image);
   XFlush(window->display);
 }
 
@@ -350,6 +352,7 @@ Window* createChildWindow(const char* className, const char* title, NativeWindow
     failed = trap.syncFailed() || !XGetWindowAttributes(display, window->xid, &created);
     if (!failed) {
       window->visual = created.visual;
+      window->depth = created.depth;
       XClassHint hint;
       hint.res_name = const_cast<char*>(className);
       hint.res_class = const_cast<char*>(className);
@@ -491,7 +494,6 @@ bool resizeWindow(NativeWindow handle, std::int32_t width, std::int32_t height) 
     window->width = width;
     window->height = height;
     allocatePixels(window);
-    if (window->target) cairo_xlib_surface_set_size(window->target, width, height);
   }
   return ok;
 }

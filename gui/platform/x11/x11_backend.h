@@ -27,16 +27,16 @@ struct Window {
   ::Window xid = 0;
   ::Window hostParent = 0;
   Visual* visual = nullptr;
+  int depth = 24;
   std::int32_t width = 0, height = 0;
   std::string className;
   WindowProc proc = nullptr;
   void* userData = nullptr;
   bool alive = true;    // false once the server destroyed it (with the host's window)
   bool broken = false;  // the connection is lost; no further Xlib call on it
-  // The client area as last drawn: window surfaces draw here and are copied to the window
-  // through a cairo Xlib surface.
+  // The client area as last drawn: window surfaces draw here and are put on the window.
   Image* pixels = nullptr;
-  cairo_surface_t* target = nullptr;
+  GC gc = nullptr;
   // Expose rectangles not yet painted, united.
   bool exposed = false;
   WindowRect exposeRect;
