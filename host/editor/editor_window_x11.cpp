@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@ namespace {
 
 // An unusual background, so that a screenshot can tell whether the editor has drawn.
 constexpr unsigned long kBackground = 0x5a2d6e;
+// How long the picture must stay unchanged to count as painted.
+constexpr auto kStillFor = std::chrono::milliseconds(300);
 
 int ignoreErrors(Display*, XErrorEvent*) {
   return 0;
@@ -111,7 +114,8 @@ class X11EditorWindow : public EditorWindow {
 
   bool painted() override {
     // The editor has drawn when its child window shows something other than our background
-    // and the picture holds still from one idle to the next.
+    // and the picture has held still for a while: some editors draw parts of themselves on
+    // later idles or timers of their own.
     if (!hasViewableChild()) return false;
     WindowPixels now;
     if (!capture(now)) return false;
@@ -178,6 +182,7 @@ class X11EditorWindow : public EditorWindow {
   std::int32_t width_ = 0, height_ = 0;
   bool open_ = true;
   WindowPixels last_;
+  std::chrono::steady_clock::time_point lastChange_;
 };
 
 }  // namespace
