@@ -381,4 +381,23 @@ TEST_F(X11TextEntryTest, ClickingASecondFieldEndsTheFirstWithItsText) {
   EXPECT_NEAR(editor->plugin().parameter(0), 0.3f, 0.001f);
 }
 
+TEST_F(X11TextEntryTest, KeysThroughTheHostReachTheOpenEntry) {
+  // Hosts that keep the keyboard hand keys over as key requests: the entry uses them and the
+  // editor says so; keys it has no use for stay the host's.
+  const auto keyDown = [&](VstInt32 character, VstIntPtr virtualKey, float modifiers = 0) {
+    return editor->plugin().dispatch(effEditKeyDown, character, virtualKey, nullptr, modifiers);
+  };
+  ASSERT_TRUE(openField(kField0X));
+  EXPECT_EQ(keyDown('6', 0), 1);
+  EXPECT_EQ(keyDown(0, VKEY_LEFT), 1);
+  EXPECT_EQ(keyDown(0, VKEY_F1), 0);
+  EXPECT_EQ(keyDown('1', 0), 1);          // "16"
+  EXPECT_EQ(keyDown(0, VKEY_DELETE), 1);  // "1"
+  EXPECT_EQ(keyDown(0, VKEY_RETURN), 1);
+  ASSERT_TRUE(idleUntilClosed());
+  EXPECT_NEAR(editor->plugin().parameter(0), 0.1f, 0.001f);
+  // No entry open: the field has no use for keys.
+  EXPECT_EQ(keyDown('7', 0), 0);
+}
+
 }  // namespace

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/platform/text_entry_keys.h"
 #include "gui/platform/x11/x11_backend.h"
+#include "shell/aeffect.h"
 
 namespace QGUI::platform {
 
@@ -513,6 +515,48 @@ TextEntryBrush* createTextEntryBrush(std::uint8_t red, std::uint8_t green, std::
 
 void destroyTextEntryBrush(TextEntryBrush* brush) {
   delete brush;
+}
+
+bool textEntryKey(TextEntry* entry, std::int32_t character, std::int32_t virtualKey,
+                  std::int32_t modifiers) {
+  if (!entry || !knownEntry(entry) || entry->destroying) return false;
+  KeySym keysym = NoSymbol;
+  switch (virtualKey) {
+    case VKEY_BACK:
+      keysym = XK_BackSpace;
+      break;
+    case VKEY_RETURN:
+    case VKEY_ENTER:
+      keysym = XK_Return;
+      break;
+    case VKEY_ESCAPE:
+      keysym = XK_Escape;
+      break;
+    case VKEY_END:
+      keysym = XK_End;
+      break;
+    case VKEY_HOME:
+      keysym = XK_Home;
+      break;
+    case VKEY_LEFT:
+      keysym = XK_Left;
+      break;
+    case VKEY_RIGHT:
+      keysym = XK_Right;
+      break;
+    case VKEY_DELETE:
+      keysym = XK_Delete;
+      break;
+    case 0:
+      // A character: printable ASCII as its own key symbol.
+      if (character >= 0x20 && character <= 0x7E) keysym = static_cast<KeySym>(character);
+      break;
+    default:
+      break;
+  }
+  if (keysym == NoSymbol) return false;
+  return handleKey(entry, keysym, (modifiers & MODIFIER_SHIFT) != 0,
+                   (modifiers & MODIFIER_CONTROL) != 0);
 }
 
 // ---- the pump's side
