@@ -5,6 +5,8 @@
 // between still reach the host. A connection that the server drops ends in a per-display exit
 // handler that returns instead of exiting the process.
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -146,6 +148,25 @@ void closeDisplay(Display* display) {
 bool displayBroken(Display* display) {
   std::lock_guard<std::mutex> lock(brokenMutex);
   return std::find(brokenDisplays.begin(), brokenDisplays.end(), display) != brokenDisplays.end();
+}
+
+bool checkConnection(Display* display) {
+  if (!display || displayBroken(display)) return false;
+  // A server that dropped the connection leaves the socket readable with nothing to read. Seen
+  // here, before any Xlib call, Xlib's fatal-error path (which exits without the exit handler
+  // in older versions and leaves the display's lock in disorder) is never entered.
+  pollfd fd{ConnectionNumber(display), POLLIN, 0};
+  if (poll(&fd, 1, 0) <= 0) return true;
+  char byte = 0;
+  const ssize_t peeked = recv(fd.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (peeked == 0 || (fd.revents & (POLLHUP | POLLERR))) {
+    markBroken(display);
+    // Tell Xlib as its own fatal-error path would, so that no later call (closing included)
+    // writes to the dead socket.
+    markDeadForXlib(display);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace QGUI::platform::x11

@@ -256,6 +256,10 @@ bool pumpEvents(bool paintsOnly) {
     for (;;) {
       Window* window = findWindow(serial);
       if (!window || window->broken) break;
+      if (!checkConnection(window->display)) {
+        window->broken = true;
+        break;
+      }
       XEvent event;
       {
         ErrorTrap trap(window->display);

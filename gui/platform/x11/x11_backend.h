@@ -71,6 +71,12 @@ Display* openDisplay();
 void closeDisplay(Display* display);
 // True once the server has dropped the connection.
 bool displayBroken(Display* display);
+// Sets Xlib's own mark of a connection lost (what its fatal-error path sets), so that no later
+// call, closing included, writes to the socket.
+void markDeadForXlib(Display* display);
+// Looks at the connection's socket without Xlib: false (and the display marked broken) when
+// the server has dropped it.
+bool checkConnection(Display* display);
 
 // The live windows of the calling thread, newest first, as serials.
 std::vector<std::uint64_t> threadWindows();
