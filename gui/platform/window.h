@@ -12,7 +12,8 @@
 
 namespace QGUI::platform {
 
-struct Cursor;  // a shared system cursor; never destroyed by its users
+struct Cursor;    // a shared system cursor; never destroyed by its users
+struct DragData;  // see drop_target.h
 
 // Rectangles and points of this layer, in pixels; right and bottom excluded.
 struct WindowRect {
@@ -27,6 +28,12 @@ enum class WindowMessageKind {
   buttonDown,  // left, right or middle button pressed; where in client coordinates
   wheel,       // where in screen coordinates, wheelDelta in 1/120 notches (positive away)
   destroy,     // the window is being destroyed (by its owner or with its parent)
+  // A drag over a window registered as a drop target (drop_target.h): drag is set; true from
+  // the procedure accepts the drag (or the drop).
+  dragEnter,
+  dragOver,
+  dragLeave,
+  drop,
 };
 
 struct WindowMessage {
@@ -35,6 +42,7 @@ struct WindowMessage {
   WindowRect updateRect;
   WindowPoint where;
   std::int32_t wheelDelta = 0;
+  DragData* drag = nullptr;
 };
 
 // A class's window procedure. Answers true when the message is fully handled; false asks the

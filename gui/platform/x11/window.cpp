@@ -129,6 +129,7 @@ void discard(std::uint64_t serial) {
     r.windows.erase(found);
   }
   x11::forgetTextEntries(owned.get());
+  x11::forgetDropTarget(owned.get());
   {
     x11::ErrorTrap trap(owned->display);
     releaseGc(owned.get());
@@ -172,6 +173,8 @@ void deliverPaint(Window* window) {
 void handleEvent(Window* window, XEvent& event, bool paintsOnly) {
   if (x11::textEntryEvent(window, event, paintsOnly)) return;
   if (event.xany.window != window->xid) return;
+  // Inside a control's tracking loop the pointer is the control's: no drag can be over the window.
+  if (!paintsOnly && x11::dragEvent(window, event)) return;
   switch (event.type) {
     case Expose: {
       const WindowRect r{event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,

@@ -107,6 +107,12 @@ bool textEntryEvent(Window* window, XEvent& event, bool paintsOnly);
 // Drops every entry of the window (its X windows go with the frame window).
 void forgetTextEntries(Window* window);
 
+// The drop target's side of the pump: XDND messages and the drag data's arrival; answers true
+// when the event was one of them.
+bool dragEvent(Window* window, XEvent& event);
+// Forgets the window's drop target and any drag over it.
+void forgetDropTarget(Window* window);
+
 }  // namespace x11
 
 }  // namespace QGUI::platform
