@@ -199,13 +199,23 @@ TEST_F(X11DropTest, FileListsGiveLocalPathsWithLinksResolved) {
   gethostname(hostName, sizeof hostName - 1);
 
   const std::string d = dir.string();
-  payload = "# a comment line\r\n"
-            "file://" + d + "/a%20b.txt\r\n"
-            "file://localhost" + d + "/link\r\n"
-            "http://example.invalid/skipped\r\n"
-            "file://elsewhere.invalid" + d + "/target.txt\r\n"
-            "file://" + std::string(hostName) + d + "/broken\r\n"
-            "file:" + d + "/target.txt";
+  payload =
+      "# a comment line\r\n"
+      "file://" +
+      d +
+      "/a%20b.txt\r\n"
+      "file://localhost" +
+      d +
+      "/link\r\n"
+      "http://example.invalid/skipped\r\n"
+      "file://elsewhere.invalid" +
+      d +
+      "/target.txt\r\n"
+      "file://" +
+      std::string(hostName) + d +
+      "/broken\r\n"
+      "file:" +
+      d + "/target.txt";
   ASSERT_TRUE(enter("text/uri-list"));
   ASSERT_TRUE(dropAndFinish());
   const std::vector<std::string> expected = {d + "/a b.txt", d + "/target.txt", d + "/broken",

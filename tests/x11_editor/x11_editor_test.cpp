@@ -93,12 +93,17 @@ TEST_P(X11KnobDragTest, DragBracketsAutomationAndEndsAtTheDraggedValue) {
   int x = 0, y = 0;
   input.origin(editor.hostWindow(), x, y);
   // The script: press on the knob, then 10 pixels right on each idle the drag gives the host,
-  // five times, then release.
+  // five times, then release. A wheel turn in the middle must not reach the knob while it
+  // tracks the mouse (its idle step handles paint requests only).
   int moves = 0;
   host.setIdleHandler([&] {
     if (moves < 5) {
       ++moves;
       input.moveTo(x + kKnobX + 10 * moves, y + kKnobY);
+      if (moves == 2) {
+        input.button(4, true);
+        input.button(4, false);
+      }
     } else if (moves == 5) {
       ++moves;
       input.button(1, false);

@@ -3,6 +3,8 @@
 // soon as the source first reports a position, without waiting: the frame hears of the drag
 // when the data has arrived. Text arrives as UTF-8; file lists as text/uri-list, whose local
 // file URIs are decoded to paths, each resolved through symbolic links to its target.
+#include "gui/platform/drop_target.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <limits.h>
@@ -15,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/platform/drop_target.h"
 #include "gui/platform/x11/x11_backend.h"
 
 namespace QGUI::platform {
@@ -36,12 +37,14 @@ struct Atoms {
 };
 
 Atoms atomsOf(Display* display) {
-  const char* names[] = {"XdndAware",       "XdndEnter",        "XdndPosition",
-                         "XdndStatus",      "XdndLeave",        "XdndDrop",
-                         "XdndFinished",    "XdndSelection",    "XdndTypeList",
-                         "XdndActionMove",  "XdndActionCopy",   "text/uri-list",
-                         "UTF8_STRING",     "text/plain;charset=utf-8", "text/plain",
-                         "QLN_DROP"};
+  const char* names[] = {"XdndAware",      "XdndEnter",
+                         "XdndPosition",   "XdndStatus",
+                         "XdndLeave",      "XdndDrop",
+                         "XdndFinished",   "XdndSelection",
+                         "XdndTypeList",   "XdndActionMove",
+                         "XdndActionCopy", "text/uri-list",
+                         "UTF8_STRING",    "text/plain;charset=utf-8",
+                         "text/plain",     "QLN_DROP"};
   Atom atoms[16] = {};
   XInternAtoms(display, const_cast<char**>(names), 16, False, atoms);
   return {atoms[0], atoms[1], atoms[2],  atoms[3],  atoms[4],  atoms[5],  atoms[6],  atoms[7],
@@ -86,8 +89,7 @@ int hexValue(char c) {
 std::string percentDecoded(const std::string& in) {
   std::string out;
   for (std::size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '%' && i + 2 < in.size() && hexValue(in[i + 1]) >= 0 &&
-        hexValue(in[i + 2]) >= 0) {
+    if (in[i] == '%' && i + 2 < in.size() && hexValue(in[i + 1]) >= 0 && hexValue(in[i + 2]) >= 0) {
       out += static_cast<char>(hexValue(in[i + 1]) * 16 + hexValue(in[i + 2]));
       i += 2;
     } else {
@@ -225,7 +227,8 @@ void dataArrived(Window* window, Target& target, const XSelectionEvent& event) {
 
 }  // namespace
 
-// ---- drop_target.h --------------------------------------------------------------------------------
+// ---- drop_target.h
+// --------------------------------------------------------------------------------
 
 bool registerDropTarget(Window* window) {
   if (!window || !x11::findWindow(window->serial) || !window->alive || window->broken) return false;
@@ -234,8 +237,8 @@ bool registerDropTarget(Window* window) {
     x11::ErrorTrap trap(window->display);
     target.atoms = atomsOf(window->display);
     const long version = kVersion;
-    XChangeProperty(window->display, window->xid, target.atoms.aware, XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&version), 1);
+    XChangeProperty(window->display, window->xid, target.atoms.aware, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&version), 1);
     if (trap.syncFailed()) return false;
   }
   targets()[window->serial] = std::move(target);
@@ -278,8 +281,7 @@ bool dragEvent(Window* window, XEvent& event) {
   if (!target) return false;
   const Atoms& atoms = target->atoms;
   if (event.type == SelectionNotify) {
-    if (event.xselection.selection != atoms.selection || !target->drag ||
-        target->drag->arrived)
+    if (event.xselection.selection != atoms.selection || !target->drag || target->drag->arrived)
       return event.xselection.selection == atoms.selection;
     dataArrived(window, *target, event.xselection);
     return true;
@@ -300,8 +302,8 @@ bool dragEvent(Window* window, XEvent& event) {
       int format = 0;
       unsigned long items = 0, after = 0;
       unsigned char* data = nullptr;
-      if (XGetWindowProperty(window->display, source, atoms.typeList, 0, 64, False, XA_ATOM,
-                             &type, &format, &items, &after, &data) == Success &&
+      if (XGetWindowProperty(window->display, source, atoms.typeList, 0, 64, False, XA_ATOM, &type,
+                             &format, &items, &after, &data) == Success &&
           data && format == 32) {
         const auto* list = reinterpret_cast<const unsigned long*>(data);
         offered.assign(list, list + items);
