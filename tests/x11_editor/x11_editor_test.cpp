@@ -405,4 +405,49 @@ TEST_F(X11TextEntryTest, KeysThroughTheHostReachTheOpenEntry) {
   EXPECT_EQ(keyDown('7', 0), 0);
 }
 
+TEST_F(X11TextEntryTest, PasteInsertsTheClipboardsFirstLineAtTheSelection) {
+  // The test owns the clipboard and answers the entry's request while the editor idles.
+  Display* d = input.get();
+  const ::Window owner = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  XSetSelectionOwner(d, clipboard, owner, CurrentTime);
+  XSync(d, False);
+  const std::string offered = "4.5\nsecond line";
+  bool answered = false;
+  const auto answerRequests = [&] {
+    while (XPending(d)) {
+      XEvent event;
+      XNextEvent(d, &event);
+      if (event.type != SelectionRequest) continue;
+      const XSelectionRequestEvent& request = event.xselectionrequest;
+      XChangeProperty(d, request.requestor, request.property, request.target, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered.data()),
+                      static_cast<int>(offered.size()));
+      XEvent notify{};
+      notify.xselection.type = SelectionNotify;
+      notify.xselection.requestor = request.requestor;
+      notify.xselection.selection = request.selection;
+      notify.xselection.target = request.target;
+      notify.xselection.property = request.property;
+      notify.xselection.time = request.time;
+      XSendEvent(d, request.requestor, False, NoEventMask, &notify);
+      XSync(d, False);
+      answered = true;
+    }
+  };
+
+  ASSERT_TRUE(openField(kField0X));
+  input.key("v", true);  // Control+V replaces the selected "2.5"
+  ASSERT_TRUE(editor->idleUntil([&] {
+    answerRequests();
+    return answered;
+  }));
+  // The pasted text is in once the entry has read the answer; Return then stores it.
+  editor->idle();
+  input.key("Return");
+  ASSERT_TRUE(idleUntilClosed());
+  EXPECT_NEAR(editor->plugin().parameter(0), 0.45f, 0.001f);
+  XDestroyWindow(d, owner);
+}
+
 }  // namespace
