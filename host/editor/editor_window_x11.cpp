@@ -125,10 +125,15 @@ class X11EditorWindow : public EditorWindow {
                                 (std::uint32_t{now.rgba[i + 1]} << 8) | now.rgba[i + 2];
       drawn = rgb != kBackground;
     }
-    const bool still =
-        drawn && now.width == last_.width && now.height == last_.height && now.rgba == last_.rgba;
-    last_ = std::move(now);
-    return still;
+    const auto time = std::chrono::steady_clock::now();
+    const bool same =
+        now.width == last_.width && now.height == last_.height && now.rgba == last_.rgba;
+    if (!same) {
+      last_ = std::move(now);
+      lastChange_ = time;
+      return false;
+    }
+    return drawn && time - lastChange_ >= kStillFor;
   }
 
   bool capture(WindowPixels& pixels) override {
