@@ -14,6 +14,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,14 +70,23 @@ struct Target {
   std::unique_ptr<Drag> drag;
 };
 
+// By window serial. Editors on different threads share the map but never an entry: the lock
+// guards the map itself; an entry is used only by its window's thread.
+std::mutex targetsMutex;
 std::map<std::uint64_t, Target>& targets() {
-  static std::map<std::uint64_t, Target> all;  // by window serial; user-interface threads
+  static std::map<std::uint64_t, Target> all;
   return all;
 }
 
 Target* targetOf(Window* window) {
+  std::lock_guard<std::mutex> lock(targetsMutex);
   auto found = targets().find(window->serial);
   return found == targets().end() ? nullptr : &found->second;
+}
+
+void forgetTarget(Window* window) {
+  std::lock_guard<std::mutex> lock(targetsMutex);
+  targets().erase(window->serial);
 }
 
 int hexValue(char c) {
@@ -241,6 +251,7 @@ bool registerDropTarget(Window* window) {
                     reinterpret_cast<const unsigned char*>(&version), 1);
     if (trap.syncFailed()) return false;
   }
+  std::lock_guard<std::mutex> lock(targetsMutex);
   targets()[window->serial] = std::move(target);
   return true;
 }
@@ -253,7 +264,7 @@ void revokeDropTarget(Window* window) {
     x11::ErrorTrap trap(window->display);
     XDeleteProperty(window->display, window->xid, target->atoms.aware);
   }
-  targets().erase(window->serial);
+  forgetTarget(window);
 }
 
 const char* dragText(DragData* data, std::int32_t& size) {
@@ -364,7 +375,7 @@ bool dragEvent(Window* window, XEvent& event) {
 }
 
 void forgetDropTarget(Window* window) {
-  targets().erase(window->serial);
+  forgetTarget(window);
 }
 
 }  // namespace x11

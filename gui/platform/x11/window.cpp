@@ -245,14 +245,6 @@ Window* anyThreadWindow() {
   return nullptr;
 }
 
-Window* windowForXid(::Window xid) {
-  for (std::uint64_t serial : threadWindows()) {
-    Window* window = findWindow(serial);
-    if (window && window->xid == xid) return window;
-  }
-  return nullptr;
-}
-
 bool pumpEvents(bool paintsOnly) {
   bool painted = false;
   for (std::uint64_t serial : threadWindows()) {

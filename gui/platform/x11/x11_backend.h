@@ -85,8 +85,6 @@ Window* findWindow(std::uint64_t serial);
 // A window of the calling thread whose connection still works, for calls that name none
 // (pointer and buttons); the newest. Null without one.
 Window* anyThreadWindow();
-// The window whose X id is xid among the calling thread's; null when none.
-Window* windowForXid(::Window xid);
 
 // Reads every pending event of the calling thread's windows. With paintsOnly, only paint and
 // destroy messages are delivered and input is dropped (a control's tracking loop reads the
