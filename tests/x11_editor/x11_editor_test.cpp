@@ -265,6 +265,23 @@ TEST_F(X11EditorTest, TwoInstancesAndBothLibrariesInOneProcess) {
 
 // ---- threads ---------------------------------------------------------------------------------
 
+TEST_F(X11EditorTest, EditorOpenedIdledAndClosedOnAThreadOfTheHostsOwn) {
+  // Some hosts run the editor on a thread that is not their main one; a second editor lives on
+  // the main thread meanwhile.
+  plughost::Host host;
+  OpenEditor mainEditor(host, kDravimo.path, {0.25f, 0.7f});
+  input.place(mainEditor.hostWindow(), 0, 200);
+  ::testing::AssertionResult onThread = ::testing::AssertionFailure();
+  std::thread editorThread([&] {
+    OpenEditor editor(host, kLunivex.path, {0.25f, 0.7f});
+    onThread = showsReference(editor, kLunivex, "thread");
+  });
+  for (int i = 0; i < 20; ++i) mainEditor.idle();
+  editorThread.join();
+  EXPECT_TRUE(onThread);
+  EXPECT_TRUE(showsReference(mainEditor, kDravimo, "main"));
+}
+
 TEST_F(X11EditorTest, EditorIdlesWhileAudioAndParameterThreadsRun) {
   plughost::Host host;
   OpenEditor editor(host, kLunivex.path, {0.25f, 0.7f});
