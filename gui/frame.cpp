@@ -197,8 +197,12 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       auto* context = new CDrawContext(frame, nullptr, window);
       const platform::WindowPoint where =
           platform::screenToClient(platform::nativeWindow(window), message.where);
-      frame->handleWheel(context, CPosition(where.x, where.y),
-                         static_cast<float>(message.wheelDelta) / 120.0f);
+      const float distance = static_cast<float>(message.wheelDelta) / 120.0f;
+      if (message.sideways)
+        frame->handleWheelOnAxis(context, CPosition(where.x, where.y), kWheelAxisHorizontal,
+                                 distance);
+      else
+        frame->handleWheel(context, CPosition(where.x, where.y), distance);
       context->release();
       return false;  // default processing passes the turn on to the parent as well
     }

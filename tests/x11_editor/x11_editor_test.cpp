@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(IdleRates, X11KnobDragTest, ::testing::Values(15, 200),
 
 // ---- wheel -------------------------------------------------------------------------------------
 
-TEST_F(X11EditorTest, WheelTurnsTheKnobUnderThePointerBothWays) {
+TEST_F(X11EditorTest, WheelsTurnTheKnobUnderThePointerBothWays) {
   plughost::Host host;
   OpenEditor editor(host, kLunivex.path, {0.25f, 0.7f});
   ASSERT_TRUE(editor.waitPainted());
@@ -154,7 +154,8 @@ TEST_F(X11EditorTest, WheelTurnsTheKnobUnderThePointerBothWays) {
     unsigned int button;
     float sign;
   };
-  for (const Turn turn : {Turn{4, 1.0f}, Turn{5, -1.0f}}) {
+  // Away from and towards the user, then right and left (buttons 4 to 7).
+  for (const Turn turn : {Turn{4, 1.0f}, Turn{5, -1.0f}, Turn{7, 1.0f}, Turn{6, -1.0f}}) {
     SCOPED_TRACE(turn.button);
     const float before = editor.plugin().parameter(0);
     host.clearCalls();

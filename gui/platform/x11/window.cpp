@@ -195,14 +195,15 @@ void handleEvent(Window* window, XEvent& event, bool paintsOnly) {
         x11::setPressState(event.xbutton.state | kButtonMasks[button - 1]);
         deliver(window, message);
         x11::setPressState(0);
-      } else if (button == 4 || button == 5) {
+      } else if (button >= 4 && button <= 7) {
+        // 4 and 5: away from and towards the user; 6 and 7: left and right.
         WindowMessage message;
         message.kind = WindowMessageKind::wheel;
         message.where = {event.xbutton.x_root, event.xbutton.y_root};
-        message.wheelDelta = button == 4 ? 120 : -120;
+        message.wheelDelta = button == 4 || button == 7 ? 120 : -120;
+        message.sideways = button >= 6;
         deliver(window, message);
       }
-      // Buttons 6 and 7 turn a wheel sideways, which no message of the frame carries.
       break;
     }
     case DestroyNotify:
