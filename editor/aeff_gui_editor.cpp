@@ -41,6 +41,10 @@ bool AEffGUIEditor::getRect(ERect** rectOut) {
 void AEffGUIEditor::idle() {
   // The host may send its idle request from inside the idle call that idleStep makes.
   if (inIdleStep) return;
+  // Where the host does not deliver the frame window's events (X11), the host's idle request
+  // reads them (a press may run a control's tracking loop from inside this call); the idle
+  // step of such a loop reads only paint requests.
+  if (frame && !inStepIdle) frame->handleWindowEvents();
   if (frame) frame->idle();
 }
 
@@ -91,7 +95,9 @@ void AEffGUIEditor::idleStep() {
     now += 4;
     if (ticksAfter(nextIdleTicks - 50, now) > 0) return;
   }
+  inStepIdle = true;
   idle();
+  inStepIdle = false;
   QGUI::platform::dispatchOnePendingPaint();
   nextIdleTicks = now + 100;
   inIdleStep = true;

@@ -8,9 +8,12 @@
 
 #include "gui/bitmap.h"
 #include "gui/constants.h"
+#include "gui/drag_container.h"
 #include "gui/draw_context.h"
 #include "gui/library_module.h"
 #include "gui/offscreen_context.h"
+#include "gui/platform/drop_target.h"
+#include "gui/platform/events.h"
 #include "gui/platform/image.h"
 #include "gui/platform/input.h"
 #include "gui/platform/ole.h"
@@ -35,6 +38,51 @@ int32_t rectWidth(const platform::WindowRect& rect) {
 }
 int32_t rectHeight(const platform::WindowRect& rect) {
   return rect.bottom - rect.top;
+}
+
+// The drag in progress over any frame window of the library; null when none.
+CDragContainer* currentDrag = nullptr;
+
+void releaseCurrentDrag() {
+  if (!currentDrag) return;
+  CDragContainer* drag = currentDrag;
+  currentDrag = nullptr;
+  drag->release();
+}
+
+enum class DragStep { enter, over, leave, drop };
+
+// A drag message of the frame window, in the drop target's terms: enter makes the drag's
+// container, leave and drop end it. Answers whether the drag is accepted (for a drop: whether
+// a view took it).
+bool routeDrag(CFrame* frame, DragStep step, platform::DragData* data) {
+  if (step == DragStep::enter) {
+    releaseCurrentDrag();
+    if (!data) return false;
+    currentDrag = new CDragContainer(data);
+  }
+  if (!currentDrag) return false;
+  bool result = true;
+  CDrawContext* context = frame->newDrawContext();
+  CPosition where;
+  frame->mouseLocation(where);
+  switch (step) {
+    case DragStep::enter:
+      frame->handleDragEnter(context, currentDrag, where);
+      break;
+    case DragStep::over:
+      frame->handleDragMove(context, currentDrag, where);
+      break;
+    case DragStep::leave:
+      frame->handleDragLeave(context, currentDrag, where);
+      break;
+    case DragStep::drop:
+      result = frame->handleDrop(context, currentDrag, where);
+      break;
+  }
+  context->release();
+  if (step == DragStep::leave || step == DragStep::drop) releaseCurrentDrag();
+  return result;
 }
 
 void releaseWindowClass() {
@@ -149,8 +197,12 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       auto* context = new CDrawContext(frame, nullptr, window);
       const platform::WindowPoint where =
           platform::screenToClient(platform::nativeWindow(window), message.where);
-      frame->handleWheel(context, CPosition(where.x, where.y),
-                         static_cast<float>(message.wheelDelta) / 120.0f);
+      const float distance = static_cast<float>(message.wheelDelta) / 120.0f;
+      if (message.sideways)
+        frame->handleWheelOnAxis(context, CPosition(where.x, where.y), kWheelAxisHorizontal,
+                                 distance);
+      else
+        frame->handleWheel(context, CPosition(where.x, where.y), distance);
       context->release();
       return false;  // default processing passes the turn on to the parent as well
     }
@@ -158,6 +210,14 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       frame->setOpenFlag(false);
       frame->parentWindow = nullptr;
       return false;
+    case platform::WindowMessageKind::dragEnter:
+      return routeDrag(frame, DragStep::enter, message.drag);
+    case platform::WindowMessageKind::dragOver:
+      return routeDrag(frame, DragStep::over, message.drag);
+    case platform::WindowMessageKind::dragLeave:
+      return routeDrag(frame, DragStep::leave, message.drag);
+    case platform::WindowMessageKind::drop:
+      return routeDrag(frame, DragStep::drop, message.drag);
   }
   return false;
 }
@@ -398,6 +458,10 @@ CFrameEditor* CFrame::ownerEditor() const {
   return editor;
 }
 
+void CFrame::handleWindowEvents() {
+  platform::handlePendingEvents();
+}
+
 void CFrame::idleStep() {
   if (editor) editor->idleStep();
 }
@@ -589,8 +653,13 @@ void CFrame::setCursor(CursorKind kind) {
 
 bool CFrame::setDropActive(bool active) {
   if (!dropActive && !active) return true;
-  // No drop target is registered yet: the frame answers as one without a window.
-  return false;
+  if (!frameWindow) return false;
+  if (dropActive) platform::revokeDropTarget(frameWindow);
+  dropActive = false;
+  // A back end that cannot register the window answers as a frame without one.
+  if (active && !platform::registerDropTarget(frameWindow)) return false;
+  dropActive = active;
+  return true;
 }
 
 bool CFrame::isDropActive() const {

@@ -77,6 +77,9 @@ class CFrame : public CViewContainer {
   virtual bool isOpen() const;
   // Redraws the dirty views; nothing before the first paint of the window.
   virtual void idle();
+  // Handles the pending events of the frame's windows on back ends whose host does not deliver
+  // them (X11); the editor calls it when the host idles it, never inside a tracking loop.
+  void handleWindowEvents();
   // The editor's idle step (controls call it on each pass of a mouse-tracking loop).
   virtual void idleStep();
   // The system's millisecond tick count through the editor; 0 without an editor.

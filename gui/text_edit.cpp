@@ -10,6 +10,8 @@
 #include "gui/frame.h"
 #include "gui/library_module.h"
 #include "gui/platform/text_entry.h"
+#include "gui/platform/text_entry_keys.h"
+#include "shell/aeffect.h"
 
 namespace QGUI {
 
@@ -158,6 +160,12 @@ void CTextEdit::focusGained(CDrawContext* context) {
   editFont =
       platform::createTextEntryFont(fontEntry(fontId).faceName, editFontHeight(), kNormalWeight);
   if (editFont) platform::setTextEntryFont(editWindow, editFont);
+}
+
+std::int32_t CTextEdit::handleKeyDown(const VstKeyCode& keyCode) {
+  if (!editWindow) return CParamDisplay::handleKeyDown(keyCode);
+  return platform::textEntryKey(editWindow, keyCode.character, keyCode.virt, keyCode.modifier) ? 1
+                                                                                               : -1;
 }
 
 void CTextEdit::entryEnded(void* client) {

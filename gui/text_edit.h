@@ -42,6 +42,9 @@ class CTextEdit : public CParamDisplay {
   void focusLost(CDrawContext* context) override;
   // Opens the entry over the field.
   void focusGained(CDrawContext* context) override;
+  // While an entry is open, a key the host handed to the editor goes to the entry: 1 when the
+  // entry used it, else -1.
+  std::int32_t handleKeyDown(const VstKeyCode& keyCode) override;
   bool isKindOf(const char* className) const override;
 
   // Copies txt (at most 255 characters; null empties) and marks dirty when it differs.

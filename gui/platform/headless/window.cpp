@@ -62,7 +62,7 @@ struct State {
   std::set<const void*> known;
   std::map<std::string, WindowClass> classes;
   std::deque<PendingPaint> paints;
-  std::array<std::int32_t, 4> defaulted{};
+  std::array<std::int32_t, 8> defaulted{};  // per WindowMessageKind
   std::int32_t fixedFrame = 3;
   Cursor* cursor = nullptr;
   std::int32_t cursorChanges = 0;
