@@ -26,8 +26,8 @@ constexpr QGUI::CRectangle kMsField0(146, 24, 194, 48);
 constexpr QGUI::CRectangle kSampleField1(410, 24, 458, 48);
 // The places where text is drawn: the four fields (inside their frames) and the readout.
 const std::vector<QGUI::CRectangle> kTextAreas = {
-    {148, 26, 192, 46}, {204, 26, 248, 46}, {356, 26, 400, 46}, {412, 26, 456, 46},
-    {497, 6, 672, 64},
+    {148, 26, 192, 46}, {204, 26, 248, 46}, {356, 26, 400, 46},
+    {412, 26, 456, 46}, {497, 6, 672, 64},
 };
 
 std::vector<VstInt32> indexesOf(const plughost::Host& host, VstInt32 opcode) {
@@ -62,6 +62,11 @@ class EditorWindowTest : public ::testing::TestWithParam<const Library*> {
   std::unique_ptr<EditorHost> host_;
 };
 
+// The tests that drive the system's pointer, buttons and keys. They run on wine's own desktop,
+// where the pointer is wine's alone: on an X11 desktop the X server's pointer events would move
+// it as well, at times of their own.
+class EditorInputTest : public EditorWindowTest {};
+
 // Compares the window with the headless picture: strictly outside the text areas (panel,
 // knobs, field frames), and inside them by how many pixels differ, since the fonts differ.
 TEST_P(EditorWindowTest, ShowsThePanelAsTheHeadlessBackEndDrawsIt) {
@@ -83,8 +88,8 @@ TEST_P(EditorWindowTest, ShowsThePanelAsTheHeadlessBackEndDrawsIt) {
     for (std::int32_t x = 0; x < kWidth; ++x) {
       if (!inText(x, y)) continue;
       const QGUI::CRgbaColor a = actual.at(x, y), e = reference.at(x, y);
-      const int d = std::max({std::abs(a.red - e.red), std::abs(a.green - e.green),
-                              std::abs(a.blue - e.blue)});
+      const int d = std::max(
+          {std::abs(a.red - e.red), std::abs(a.green - e.green), std::abs(a.blue - e.blue)});
       ++textPixels;
       if (d > 96) ++textDifferences;
       maskedActual.set(x, y, {0, 0, 0, 255});
@@ -115,7 +120,7 @@ struct DragScript {
 
 // Circular mode (the host's default): the press at the top of the knob sets the middle, the
 // move to three o'clock five sixths of the range.
-TEST_P(EditorWindowTest, KnobFollowsTheSystemPointerAndReportsOneGesture) {
+TEST_P(EditorInputTest, KnobFollowsTheSystemPointerAndReportsOneGesture) {
   host().host().clearCalls();
   DragScript script;
   script.steps = {{1, [&] { win32test::moveMouseTo(at(140, 40)); }},
@@ -137,19 +142,20 @@ TEST_P(EditorWindowTest, KnobFollowsTheSystemPointerAndReportsOneGesture) {
   EXPECT_FLOAT_EQ(host().plugin().parameter(1), 0.7f);
 }
 
-TEST_P(EditorWindowTest, WheelOverAKnobTurnsIt) {
+TEST_P(EditorInputTest, WheelOverAKnobTurnsIt) {
   host().host().clearCalls();
   win32test::moveMouseTo(centreOf(kKnob0));
   // Wheel turns go to the window with the keyboard focus.
   SetFocus(host().editorWindow());
   win32test::turnWheel(120);
-  ASSERT_TRUE(host().idleUntil([&] { return !host().host().callsWithOpcode(audioMasterEndEdit).empty(); }));
+  ASSERT_TRUE(
+      host().idleUntil([&] { return !host().host().callsWithOpcode(audioMasterEndEdit).empty(); }));
   EXPECT_EQ(indexesOf(host().host(), audioMasterBeginEdit), std::vector<VstInt32>{0});
   EXPECT_EQ(indexesOf(host().host(), audioMasterEndEdit), std::vector<VstInt32>{0});
   EXPECT_NEAR(host().plugin().parameter(0), 0.35f, 1e-4f);
 }
 
-TEST_P(EditorWindowTest, NumberTypedIntoAFieldSetsItsParameter) {
+TEST_P(EditorInputTest, NumberTypedIntoAFieldSetsItsParameter) {
   host().host().clearCalls();
   pressAt(centreOf(kMsField0));
   win32test::releaseLeftButton();
@@ -168,7 +174,7 @@ TEST_P(EditorWindowTest, NumberTypedIntoAFieldSetsItsParameter) {
 }
 
 // A click elsewhere ends the entry through the loss of the keyboard focus, once.
-TEST_P(EditorWindowTest, EntryEndsOnceWhenTheFocusGoes) {
+TEST_P(EditorInputTest, EntryEndsOnceWhenTheFocusGoes) {
   pressAt(centreOf(kSampleField1));
   win32test::releaseLeftButton();
   host().idleOnce();
@@ -216,7 +222,7 @@ TEST_P(EditorWindowTest, HundredOpenCloseCyclesKeepNoWindowSystemObjects) {
 
 // Hosts that run their event loop inside audioMasterIdle may close the editor there, or destroy
 // the window it lives in: the drag ends at once and the host sees one end for its one begin.
-TEST_P(EditorWindowTest, HostClosesTheEditorDuringADrag) {
+TEST_P(EditorInputTest, HostClosesTheEditorDuringADrag) {
   struct Case {
     const char* name;
     bool destroyWindow;
@@ -227,13 +233,12 @@ TEST_P(EditorWindowTest, HostClosesTheEditorDuringADrag) {
     ASSERT_TRUE(host().openEditor());
     ASSERT_TRUE(host().idleUntilPainted());
     DragScript script;
-    script.steps = {{1, [&] { win32test::moveMouseTo(at(140, 40)); }},
-                    {2, [&] {
-                       if (c.destroyWindow)
-                         host().destroyWindow();
-                       else
-                         host().closeEditor();
-                     }}};
+    script.steps = {{1, [&] { win32test::moveMouseTo(at(140, 40)); }}, {2, [&] {
+                                                                          if (c.destroyWindow)
+                                                                            host().destroyWindow();
+                                                                          else
+                                                                            host().closeEditor();
+                                                                        }}};
     host().onHostIdle = std::ref(script);
     pressAt(at(104, 4));
     host().onHostIdle = nullptr;
@@ -246,7 +251,7 @@ TEST_P(EditorWindowTest, HostClosesTheEditorDuringADrag) {
 }
 
 // The same with an entry open: its gesture ends once, and nothing is set.
-TEST_P(EditorWindowTest, HostClosesTheEditorWithAnEntryOpen) {
+TEST_P(EditorInputTest, HostClosesTheEditorWithAnEntryOpen) {
   struct Case {
     const char* name;
     bool destroyWindow;
@@ -278,6 +283,9 @@ TEST_P(EditorWindowTest, HostClosesTheEditorWithAnEntryOpen) {
 INSTANTIATE_TEST_SUITE_P(Plugins, EditorWindowTest,
                          ::testing::Values(&win32test::lunivex(), &win32test::dravimo()),
                          [](const auto& info) { return std::string(info.param->name); });
+INSTANTIATE_TEST_SUITE_P(Plugins, EditorInputTest,
+                         ::testing::Values(&win32test::lunivex(), &win32test::dravimo()),
+                         [](const auto& info) { return std::string(info.param->name); });
 
 // Two instances of one library, and one of each library, open at once in one process: each
 // library registers its class once, and the last frame of a library unregisters it.
@@ -301,7 +309,8 @@ TEST(SeveralEditors, OpenAtOnceShareOneClassPerLibrary) {
     GetClassNameA(b->editorWindow(), classB, sizeof classB);
     EXPECT_EQ(std::string(classA).rfind("Plugin", 0), 0u);
     EXPECT_EQ(c.first == c.second, std::string(classA) == classB);
-    const HINSTANCE moduleA = reinterpret_cast<HINSTANCE>(GetClassLongPtrA(a->editorWindow(), GCLP_HMODULE));
+    const HINSTANCE moduleA =
+        reinterpret_cast<HINSTANCE>(GetClassLongPtrA(a->editorWindow(), GCLP_HMODULE));
     WNDCLASSA info;
     a->closeEditor();
     EXPECT_EQ(GetClassInfoA(moduleA, classA, &info) != 0, c.first == c.second)
