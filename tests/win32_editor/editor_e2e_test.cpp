@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -17,18 +18,10 @@ namespace {
 using win32test::EditorHost;
 using win32test::Library;
 
-constexpr std::int32_t kWidth = 752;
-constexpr std::int32_t kHeight = 80;
-
 // Where the editor's views are, in frame coordinates.
 constexpr QGUI::CRectangle kKnob0(64, 0, 144, 80);
 constexpr QGUI::CRectangle kMsField0(146, 24, 194, 48);
 constexpr QGUI::CRectangle kSampleField1(410, 24, 458, 48);
-// The places where text is drawn: the four fields (inside their frames) and the readout.
-const std::vector<QGUI::CRectangle> kTextAreas = {
-    {148, 26, 192, 46}, {204, 26, 248, 46}, {356, 26, 400, 46},
-    {412, 26, 456, 46}, {497, 6, 672, 64},
-};
 
 std::vector<VstInt32> indexesOf(const plughost::Host& host, VstInt32 opcode) {
   std::vector<VstInt32> indexes;
@@ -67,40 +60,22 @@ class EditorWindowTest : public ::testing::TestWithParam<const Library*> {
 // it as well, at times of their own.
 class EditorInputTest : public EditorWindowTest {};
 
-// Compares the window with the headless picture: strictly outside the text areas (panel,
-// knobs, field frames), and inside them by how many pixels differ, since the fonts differ.
 TEST_P(EditorWindowTest, ShowsThePanelAsTheHeadlessBackEndDrawsIt) {
-  testsupport::Picture reference(0, 0);
-  ASSERT_TRUE(testsupport::readPicturePng(GetParam()->referencePicture, reference));
-  const testsupport::Picture actual = host().capture();
-  ASSERT_EQ(actual.width(), kWidth);
-  ASSERT_EQ(actual.height(), kHeight);
+  EXPECT_TRUE(win32test::matchesHeadlessPicture(host().capture(), GetParam()->referencePicture));
+}
 
-  auto inText = [](std::int32_t x, std::int32_t y) {
-    for (const QGUI::CRectangle& r : kTextAreas)
-      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
-    return false;
-  };
-  testsupport::Picture maskedActual = actual;
-  testsupport::Picture maskedReference = reference;
-  std::int32_t textPixels = 0, textDifferences = 0;
-  for (std::int32_t y = 0; y < kHeight; ++y)
-    for (std::int32_t x = 0; x < kWidth; ++x) {
-      if (!inText(x, y)) continue;
-      const QGUI::CRgbaColor a = actual.at(x, y), e = reference.at(x, y);
-      const int d = std::max(
-          {std::abs(a.red - e.red), std::abs(a.green - e.green), std::abs(a.blue - e.blue)});
-      ++textPixels;
-      if (d > 96) ++textDifferences;
-      maskedActual.set(x, y, {0, 0, 0, 255});
-      maskedReference.set(x, y, {0, 0, 0, 255});
-    }
-  EXPECT_TRUE(testsupport::picturesMatch(maskedActual, maskedReference, 24, "panel"));
-  // Text drawn with another font still covers about the same places; a missing or wrong
-  // field background changes nearly all of them.
-  EXPECT_LT(textDifferences, textPixels / 5)
-      << textDifferences << " of " << textPixels << " text pixels differ; see "
-      << testsupport::keepPicture(actual, "window");
+// The tool's own window, as a user runs it.
+TEST_P(EditorWindowTest, PlughostWritesAScreenshotOfTheEditor) {
+  const std::string path = testsupport::pictureFolder() + "/plughost-" + GetParam()->name + ".png";
+  std::remove(path.c_str());
+  ASSERT_EQ(win32test::runProgram(QLN_PLUGHOST_PATH, std::string("editor ") + GetParam()->path +
+                                                         " --param 0=0.25 --param 1=0.7 "
+                                                         "--screenshot " +
+                                                         path),
+            0);
+  testsupport::Picture screenshot(0, 0);
+  ASSERT_TRUE(testsupport::readPicturePng(path, screenshot)) << path;
+  EXPECT_TRUE(win32test::matchesHeadlessPicture(screenshot, GetParam()->referencePicture));
 }
 
 // A drag script run from inside audioMasterIdle, which the knob's drag loop calls: each step

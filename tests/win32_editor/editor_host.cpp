@@ -2,6 +2,7 @@
 #include "tests/win32_editor/editor_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace win32test {
@@ -141,6 +142,100 @@ void typeText(const std::string& text) {
     else if (c == '-')
       tapKey(VK_OEM_MINUS);
   }
+}
+
+namespace {
+
+int channelDistance(QGUI::CRgbaColor a, QGUI::CRgbaColor b) {
+  return std::max(
+      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+std::string colorText(QGUI::CRgbaColor c) {
+  return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
+}  // namespace
+
+int runProgram(const std::string& program, const std::string& arguments) {
+  // Wine shows the Unix root as drive Z.
+  std::string windowsPath = "Z:" + program;
+  for (char& c : windowsPath)
+    if (c == '/') c = '\\';
+  std::string commandLine = "\"" + windowsPath + "\" " + arguments;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  std::string desktop = testDesktopName();
+  if (!desktop.empty()) startup.lpDesktop = desktop.data();
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return -1;
+  CloseHandle(process.hThread);
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+::testing::AssertionResult matchesHeadlessPicture(const testsupport::Picture& actual,
+                                                  const char* referencePicture) {
+  // The places where text is drawn: the four fields (inside their frames) and the readout.
+  static const QGUI::CRectangle kTextAreas[] = {
+      {148, 26, 192, 46}, {204, 26, 248, 46}, {356, 26, 400, 46},
+      {412, 26, 456, 46}, {497, 6, 672, 64},
+  };
+  testsupport::Picture reference(0, 0);
+  if (!testsupport::readPicturePng(referencePicture, reference))
+    return ::testing::AssertionFailure() << "cannot read " << referencePicture;
+  if (actual.width() != reference.width() || actual.height() != reference.height())
+    return ::testing::AssertionFailure()
+           << "the editor shows " << actual.width() << " x " << actual.height() << " pixels, not "
+           << reference.width() << " x " << reference.height();
+  auto inText = [](std::int32_t x, std::int32_t y) {
+    for (const QGUI::CRectangle& r : kTextAreas)
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+  };
+  testsupport::Picture maskedActual = actual;
+  testsupport::Picture maskedReference = reference;
+  for (std::int32_t y = 0; y < actual.height(); ++y)
+    for (std::int32_t x = 0; x < actual.width(); ++x)
+      if (inText(x, y)) {
+        maskedActual.set(x, y, {0, 0, 0, 255});
+        maskedReference.set(x, y, {0, 0, 0, 255});
+      }
+  ::testing::AssertionResult panel =
+      testsupport::picturesMatch(maskedActual, maskedReference, kPanelTolerance, "panel");
+  if (!panel) return panel;
+
+  // Text in another font covers about as many pixels in about the same places: each area must
+  // show the reference's background and about as much ink (pixels far from that background).
+  std::string counts;
+  for (const QGUI::CRectangle& r : kTextAreas) {
+    const QGUI::CRgbaColor background = reference.at(r.left, r.top);
+    auto ink = [&](const testsupport::Picture& p) {
+      std::int32_t n = 0;
+      for (std::int32_t y = r.top; y < r.bottom; ++y)
+        for (std::int32_t x = r.left; x < r.right; ++x)
+          if (channelDistance(p.at(x, y), background) > kInkDistance) ++n;
+      return n;
+    };
+    const std::int32_t actualInk = ink(actual), referenceInk = ink(reference);
+    counts += " " + std::to_string(actualInk) + "/" + std::to_string(referenceInk);
+    if (channelDistance(actual.at(r.left, r.top), background) > kPanelTolerance ||
+        actualInk * 100 < referenceInk * kInkMinPercent ||
+        actualInk * 100 > referenceInk * kInkMaxPercent)
+      return ::testing::AssertionFailure()
+             << "the text area (" << r.left << ", " << r.top << ") shows " << actualInk
+             << " ink pixels on " << colorText(actual.at(r.left, r.top)) << ", the reference "
+             << referenceInk << " on " << colorText(background) << "; see "
+             << testsupport::keepPicture(actual, "window");
+  }
+  return ::testing::AssertionSuccess() << "ink in the text areas (actual/reference):" << counts;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // every wait is a bounded loop on a condition, never a sleep.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -82,6 +83,24 @@ void typeText(const std::string& text);
 // filling the handle table's free places) and the windows of this thread.
 std::int32_t gdiObjectsInUse();
 std::int32_t userObjectsInUse();
+
+// The desktop the tests run on (see own_desktop.cpp); processes they start belong there too.
+const char* testDesktopName();
+
+// Runs a program of the build (a Unix path) with the arguments and waits, at most a minute,
+// for its end; answers its exit code, or -1 when it did not start or end.
+int runProgram(const std::string& program, const std::string& arguments);
+
+// Compares a picture of an open editor with the headless rendering at the same parameters:
+// strictly outside the places where text is drawn, and there by the background and the amount
+// of ink, since the fonts differ.
+inline constexpr int kPanelTolerance = 24;
+inline constexpr int kInkDistance = 64;
+// GDI's text shows about 60 to 85 % of the ink of cairo's antialiased text.
+inline constexpr int kInkMinPercent = 40;
+inline constexpr int kInkMaxPercent = 160;
+::testing::AssertionResult matchesHeadlessPicture(const testsupport::Picture& actual,
+                                                  const char* referencePicture);
 
 // The two plug-ins' paths, and the reference picture of each at parameters 0.25 and 0.7.
 struct Library {

@@ -10,7 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/win32_editor/editor_host.h"
+
 namespace {
+
+char desktopName[64] = "";
 
 class OwnDesktop : public ::testing::Environment {
  public:
@@ -19,6 +23,7 @@ class OwnDesktop : public ::testing::Environment {
     const char* driver = wanted && std::strcmp(wanted, "1") == 0 ? "x11" : "null";
     char name[64];
     std::snprintf(name, sizeof name, "qln-test-%lu", GetCurrentProcessId());
+    std::memcpy(desktopName, name, sizeof name);
     // The desktop's process draws it with the driver named here, whatever the prefix says.
     char command[160];
     std::snprintf(command, sizeof command, "explorer.exe /desktop=%s,1024x768,%s", name, driver);
@@ -43,3 +48,7 @@ class OwnDesktop : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new OwnDesktop);
 
 }  // namespace
+
+const char* win32test::testDesktopName() {
+  return desktopName;
+}
