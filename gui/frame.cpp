@@ -8,6 +8,7 @@
 
 #include "gui/bitmap.h"
 #include "gui/constants.h"
+#include "gui/drag_container.h"
 #include "gui/draw_context.h"
 #include "gui/library_module.h"
 #include "gui/offscreen_context.h"
@@ -23,6 +24,7 @@ namespace QGUI {
 int32_t windowClassUseCount = 0;
 char windowClassName[64] = "";
 bool mouseButtonsSwapped = false;
+CDragContainer* currentDrag = nullptr;
 
 namespace {
 
@@ -155,6 +157,8 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       return false;  // default processing passes the turn on to the parent as well
     }
     case platform::WindowMessageKind::destroy:
+      // The registration as a drop target must end while the window still exists.
+      frame->setDropActive(false);
       frame->setOpenFlag(false);
       frame->parentWindow = nullptr;
       return false;
@@ -589,8 +593,60 @@ void CFrame::setCursor(CursorKind kind) {
 
 bool CFrame::setDropActive(bool active) {
   if (!dropActive && !active) return true;
-  // No drop target is registered yet: the frame answers as one without a window.
-  return false;
+  if (!frameWindow) return false;
+  if (dropTarget) {
+    platform::revokeDropTarget(frameWindow, dropTarget);
+    dropTarget = nullptr;
+  }
+  if (active) {
+    dropTarget = platform::registerDropTarget(frameWindow, &CFrame::dragNotification, this);
+    // A registration the system refused is no success.
+    if (!dropTarget) {
+      dropActive = false;
+      return false;
+    }
+  }
+  dropActive = active;
+  return true;
+}
+
+bool CFrame::dragNotification(void* client, platform::DragEvent event, platform::DragData* data) {
+  auto* frame = static_cast<CFrame*>(client);
+  if (!frame) return false;
+  if (event == platform::DragEvent::enter) {
+    if (!data) return false;
+    // A drag that never left (its leave went elsewhere) gives way to the new one.
+    if (currentDrag) currentDrag->release();
+    currentDrag = new CDragContainer(data);
+  }
+  if (!currentDrag) return false;
+
+  CDrawContext* context = frame->newDrawContext();
+  CPosition where;
+  frame->mousePosition(context, where);
+  CDragContainer* drag = currentDrag;
+  drag->retain();  // a view may end the drag from inside its handler
+  switch (event) {
+    case platform::DragEvent::enter:
+      frame->handleDragEnter(context, drag, where);
+      break;
+    case platform::DragEvent::over:
+      frame->handleDragMove(context, drag, where);
+      break;
+    case platform::DragEvent::leave:
+      frame->handleDragLeave(context, drag, where);
+      break;
+    case platform::DragEvent::drop:
+      frame->handleDrop(context, drag, where);
+      break;
+  }
+  drag->release();
+  if (context) context->release();
+  if (event == platform::DragEvent::leave || event == platform::DragEvent::drop) {
+    if (currentDrag) currentDrag->release();
+    currentDrag = nullptr;
+  }
+  return true;
 }
 
 bool CFrame::isDropActive() const {

@@ -82,8 +82,8 @@ HWND makeWindow(HWND parent, DWORD style, int width, int height, const char* cla
     registered = RegisterClassA(&c) != 0;
   }
   CLIENTCREATESTRUCT mdi = {};
-  HWND w = CreateWindowExA(0, className ? className : "FrameTestHost", "host", style, 10, 10,
-                           width, height, parent, nullptr, GetModuleHandleA(nullptr),
+  HWND w = CreateWindowExA(0, className ? className : "FrameTestHost", "host", style, 10, 10, width,
+                           height, parent, nullptr, GetModuleHandleA(nullptr),
                            className ? &mdi : nullptr);
   EXPECT_NE(w, nullptr);
   return w;
@@ -206,8 +206,8 @@ TEST_F(FrameWindowTest, WheelNotchesAndFractionsAtTheirFramePosition) {
     short delta;
     float distance;
   };
-  for (const Case& c : {Case{120, 1.0f}, Case{-120, -1.0f}, Case{60, 0.5f}, Case{-30, -0.25f},
-                        Case{240, 2.0f}}) {
+  for (const Case& c :
+       {Case{120, 1.0f}, Case{-120, -1.0f}, Case{60, 0.5f}, Case{-30, -0.25f}, Case{240, 2.0f}}) {
     SCOPED_TRACE(c.delta);
     const POINT p = screen(70, 45);
     const int wheels = parentWheels;
@@ -309,7 +309,8 @@ TEST_F(FrameWindowTest, ResizingStopsAtLargerParentsAndMdiClients) {
     int parentWidth;
     const char* parentClass;
   };
-  for (const Case& c : {Case{"larger parent", 400, nullptr}, Case{"MDI client", 200, "MDIClient"}}) {
+  for (const Case& c :
+       {Case{"larger parent", 400, nullptr}, Case{"MDI client", 200, "MDIClient"}}) {
     SCOPED_TRACE(c.name);
     delete frame;
     HWND parent = makeWindow(host, WS_CHILD | WS_VISIBLE, c.parentWidth, 100, c.parentClass);
@@ -435,9 +436,9 @@ TEST_F(TextEntryTest, EntryEndsOnceOnReturnOrFocusLoss) {
     bool byReturn;
     std::vector<std::string> told;
   };
-  for (const Case& c : {Case{"Return", "12", true, {"12"}},
-                        Case{"focus loss", "3.5", false, {"3.5"}},
-                        Case{"Return, same text", "2.5", true, {}}}) {
+  for (const Case& c :
+       {Case{"Return", "12", true, {"12"}}, Case{"focus loss", "3.5", false, {"3.5"}},
+        Case{"Return, same text", "2.5", true, {}}}) {
     SCOPED_TRACE(c.name);
     listener.texts.clear();
     editor.log.clear();
