@@ -260,9 +260,8 @@ TEST_F(DropTargetTest, FileListAndShortcuts) {
     std::vector<std::string> dropped;
     std::vector<std::string> expected;
   };
-  for (const Case& c :
-       {Case{"three files", {a, b, target}, {a, b, target}},
-        Case{"shortcuts", {shortcut, broken}, {shortTarget, broken}}}) {
+  for (const Case& c : {Case{"three files", {a, b, target}, {a, b, target}},
+                        Case{"shortcuts", {shortcut, broken}, {shortTarget, broken}}}) {
     SCOPED_TRACE(c.name);
     view->items.clear();
     view->log.clear();

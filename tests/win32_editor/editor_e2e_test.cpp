@@ -262,6 +262,24 @@ INSTANTIATE_TEST_SUITE_P(Plugins, EditorInputTest,
                          ::testing::Values(&win32test::lunivex(), &win32test::dravimo()),
                          [](const auto& info) { return std::string(info.param->name); });
 
+// A host that hands the editor a window that no longer exists: the frame makes no window and
+// nothing breaks; the editor opens normally afterwards.
+TEST(EditorWithoutAWindow, OpensClosesAndOpensAgain) {
+  for (const Library* library : {&win32test::lunivex(), &win32test::dravimo()}) {
+    SCOPED_TRACE(library->name);
+    EditorHost host(library->path);
+    HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                                nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    host.plugin().dispatch(effEditOpen, 0, 0, gone);
+    host.plugin().dispatch(effEditIdle);
+    host.plugin().dispatch(effEditClose);
+    EXPECT_TRUE(host.host().callsWithOpcode(audioMasterBeginEdit).empty());
+    ASSERT_TRUE(host.openEditor());
+    EXPECT_TRUE(host.idleUntilPainted());
+  }
+}
+
 // Two instances of one library, and one of each library, open at once in one process: each
 // library registers its class once, and the last frame of a library unregisters it.
 TEST(SeveralEditors, OpenAtOnceShareOneClassPerLibrary) {

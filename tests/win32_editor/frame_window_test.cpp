@@ -15,6 +15,7 @@
 #include "gui/draw_context.h"
 #include "gui/frame.h"
 #include "gui/library_module.h"
+#include "gui/platform/input.h"
 #include "gui/text_edit.h"
 #include "gui/view.h"
 
@@ -220,9 +221,11 @@ TEST_F(FrameWindowTest, WheelNotchesAndFractionsAtTheirFramePosition) {
 
 // The host destroys its window (and with it the frame's) before closing the editor.
 TEST_F(FrameWindowTest, DestroyedWindowLeavesAClosedFrame) {
+  EXPECT_TRUE(frame->isDropActive());
   DestroyWindow(host);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(frame->isOpen());
+  EXPECT_FALSE(frame->isDropActive()) << "the drop target goes with the window";
   EXPECT_FALSE(frame->setSize(300, 100));
   frame->idle();
   EXPECT_TRUE(classRegistered());
@@ -352,6 +355,28 @@ TEST_F(FrameWindowTest, ClassUseCount) {
   EXPECT_EQ(windowClassUseCount, 0);
   EXPECT_FALSE(classRegistered());
   delete failed;
+}
+
+// What a control's drag loop may dispatch while it holds the mouse: one waiting paint message,
+// never a timer or any other message of the host's.
+TEST_F(FrameWindowTest, OnePendingPaintIsDispatchedAndNothingElse) {
+  HWND other = makeWindow(host, WS_CHILD | WS_VISIBLE, 50, 50);
+  RedrawWindow(host, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  const int paints = view->paints;
+  PostMessageA(host, WM_USER + 1, 0, 0);
+  SetTimer(host, 1, 0, nullptr);
+  InvalidateRect(window, nullptr, FALSE);
+  InvalidateRect(other, nullptr, FALSE);
+  EXPECT_TRUE(platform::dispatchOnePendingPaint());
+  EXPECT_EQ(GetUpdateRect(window, nullptr, FALSE) + GetUpdateRect(other, nullptr, FALSE), 1)
+      << "exactly one of the two windows was painted";
+  EXPECT_TRUE(platform::dispatchOnePendingPaint());
+  EXPECT_EQ(view->paints, paints + 1);
+  EXPECT_FALSE(platform::dispatchOnePendingPaint());
+  MSG message;
+  EXPECT_TRUE(PeekMessageA(&message, host, WM_USER + 1, WM_USER + 1, PM_NOREMOVE))
+      << "the host's own message waits for the host";
+  KillTimer(host, 1);
 }
 
 class TextEntryTest : public FrameWindowTest {
