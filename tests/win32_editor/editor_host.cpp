@@ -257,9 +257,10 @@ BOOL CALLBACK countWindow(HWND window, LPARAM count) {
 std::int32_t gdiObjectsInUse() {
   const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
   if (counted != 0) return static_cast<std::int32_t>(counted);
-  // The handle table hands out free places first, lowest index last freed: after taking more
-  // handles than any free list holds, the highest index reached is the number in use plus the
-  // probes. Only differences of this number mean anything.
+  // Wine keeps no such count. Its handle table hands out freed places before new ones: taking
+  // more handles than are free reaches up to (objects in use + probes), or to the highest place
+  // ever used if that is higher. The answer never falls, but it grows by every object kept
+  // beyond the most ever in use, which is what a leak over many cycles does.
   constexpr int kProbes = 4000;
   std::vector<HBRUSH> probes;
   probes.reserve(kProbes);

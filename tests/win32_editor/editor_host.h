@@ -79,8 +79,8 @@ void tapKey(WORD virtualKey);
 void typeText(const std::string& text);
 
 // The number of GDI and USER objects of this process as far as they can be counted here: the
-// system's own counts where it keeps them, otherwise the GDI handles in use (measured by
-// filling the handle table's free places) and the windows of this thread.
+// system's own counts where it keeps them; under wine, which keeps none, a measure of the GDI
+// handles that grows with every object kept (see the definition) and the windows of this thread.
 std::int32_t gdiObjectsInUse();
 std::int32_t userObjectsInUse();
 
