@@ -1,6 +1,6 @@
 // The host's editor window on Windows: a top-level window with a caption whose client area the
-// plug-in's editor fills. Closing it by the user only marks it closed, so that the session can
-// close the editor while its window still exists; the window goes with the object.
+// plug-in's editor fills. Closing it by the user only marks it closed, so that the editor loop
+// can close the editor while its window still exists; the window goes with the object.
 #include <windows.h>
 
 #include <cstring>
