@@ -1,38 +1,36 @@
-// CDragContainer: the data of a drag over a frame window, as the views see it: one text item
-// or a list of file names, handed out one by one. Item types: 0 file, 1 text, -1 none.
-// User-interface thread only.
+// CDragContainer: the data of a drag over a frame, as views see it: one text item, or a list of
+// file names with shortcut files resolved to their targets.
 #pragma once
 
 #include <cstdint>
 
-#include "gui/platform/platform_types.h"
+#include "gui/platform/drag_and_drop.h"
 #include "gui/reference_counter.h"
 
 namespace QGUI {
 
-namespace platform {
-struct DragData;
-}
-
 class CDragContainer : public CReferenceCounter {
  public:
-  enum ItemType : std::int32_t { kFile = 0, kText = 1, kNone = -1 };
+  // Item types.
+  enum : std::int32_t { kFile = 0, kText = 1, kUnknown = -1 };
 
-  // platformData: the back end's data of the drag, not owned; must outlive the container.
-  explicit CDragContainer(platform::DragData* platformData);
+  // data: the system's data of the drag, not owned; valid for the drag's life.
+  explicit CDragContainer(platform::DragData* data);
   ~CDragContainer() override;
+  CDragContainer(const CDragContainer&) = delete;
+  CDragContainer& operator=(const CDragContainer&) = delete;
 
-  // 1 (text) when the drag carries text, else 0 (file); the index is not used.
-  virtual std::int32_t itemType(std::int32_t index);
-  // Starts again at the first item.
-  virtual void* firstItem(std::int32_t& size, std::int32_t& type);
-  // The next item (a zero-terminated copy, valid until the next request or the container's
-  // end), its size (text: bytes; file: name length) and type; null when there is none.
-  virtual void* nextItem(std::int32_t& size, std::int32_t& type);
-
+  // 1 for text, else the number of files (0 when the data offers neither).
   std::int32_t getCount() const { return itemCount; }
+  // kText when the data offers text, else kFile; the index is not used.
+  std::int32_t itemType(std::int32_t index) const;
+  // The first item and, on each further call, the next; null after the last. size: bytes of
+  // the text block, or the length of a file name; type: kText, kFile or kUnknown. An item stays
+  // valid until the next call or the container's destruction.
+  void* firstItem(std::int32_t& size, std::int32_t& type);
+  void* nextItem(std::int32_t& size, std::int32_t& type);
 
- protected:
+ private:
   platform::DragData* platformData;
   std::int32_t itemCount = 0;
   std::int32_t itemCursor = 0;

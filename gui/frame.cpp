@@ -12,7 +12,6 @@
 #include "gui/draw_context.h"
 #include "gui/library_module.h"
 #include "gui/offscreen_context.h"
-#include "gui/platform/drop_target.h"
 #include "gui/platform/events.h"
 #include "gui/platform/image.h"
 #include "gui/platform/input.h"
@@ -26,6 +25,7 @@ namespace QGUI {
 int32_t windowClassUseCount = 0;
 char windowClassName[64] = "";
 bool mouseButtonsSwapped = false;
+CDragContainer* currentDrag = nullptr;
 
 namespace {
 
@@ -38,51 +38,6 @@ int32_t rectWidth(const platform::WindowRect& rect) {
 }
 int32_t rectHeight(const platform::WindowRect& rect) {
   return rect.bottom - rect.top;
-}
-
-// The drag in progress over any frame window of the library; null when none.
-CDragContainer* currentDrag = nullptr;
-
-void releaseCurrentDrag() {
-  if (!currentDrag) return;
-  CDragContainer* drag = currentDrag;
-  currentDrag = nullptr;
-  drag->release();
-}
-
-enum class DragStep { enter, over, leave, drop };
-
-// A drag message of the frame window, in the drop target's terms: enter makes the drag's
-// container, leave and drop end it. Answers whether the drag is accepted (for a drop: whether
-// a view took it).
-bool routeDrag(CFrame* frame, DragStep step, platform::DragData* data) {
-  if (step == DragStep::enter) {
-    releaseCurrentDrag();
-    if (!data) return false;
-    currentDrag = new CDragContainer(data);
-  }
-  if (!currentDrag) return false;
-  bool result = true;
-  CDrawContext* context = frame->newDrawContext();
-  CPosition where;
-  frame->mouseLocation(where);
-  switch (step) {
-    case DragStep::enter:
-      frame->handleDragEnter(context, currentDrag, where);
-      break;
-    case DragStep::over:
-      frame->handleDragMove(context, currentDrag, where);
-      break;
-    case DragStep::leave:
-      frame->handleDragLeave(context, currentDrag, where);
-      break;
-    case DragStep::drop:
-      result = frame->handleDrop(context, currentDrag, where);
-      break;
-  }
-  context->release();
-  if (step == DragStep::leave || step == DragStep::drop) releaseCurrentDrag();
-  return result;
 }
 
 void releaseWindowClass() {
@@ -207,17 +162,11 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       return false;  // default processing passes the turn on to the parent as well
     }
     case platform::WindowMessageKind::destroy:
+      // The registration as a drop target must end while the window still exists.
+      frame->setDropActive(false);
       frame->setOpenFlag(false);
       frame->parentWindow = nullptr;
       return false;
-    case platform::WindowMessageKind::dragEnter:
-      return routeDrag(frame, DragStep::enter, message.drag);
-    case platform::WindowMessageKind::dragOver:
-      return routeDrag(frame, DragStep::over, message.drag);
-    case platform::WindowMessageKind::dragLeave:
-      return routeDrag(frame, DragStep::leave, message.drag);
-    case platform::WindowMessageKind::drop:
-      return routeDrag(frame, DragStep::drop, message.drag);
   }
   return false;
 }
@@ -654,11 +603,58 @@ void CFrame::setCursor(CursorKind kind) {
 bool CFrame::setDropActive(bool active) {
   if (!dropActive && !active) return true;
   if (!frameWindow) return false;
-  if (dropActive) platform::revokeDropTarget(frameWindow);
-  dropActive = false;
-  // A back end that cannot register the window answers as a frame without one.
-  if (active && !platform::registerDropTarget(frameWindow)) return false;
+  if (dropTarget) {
+    platform::revokeDropTarget(frameWindow, dropTarget);
+    dropTarget = nullptr;
+  }
+  if (active) {
+    dropTarget = platform::registerDropTarget(frameWindow, &CFrame::dragNotification, this);
+    // A registration the system refused is no success.
+    if (!dropTarget) {
+      dropActive = false;
+      return false;
+    }
+  }
   dropActive = active;
+  return true;
+}
+
+bool CFrame::dragNotification(void* client, platform::DragEvent event, platform::DragData* data) {
+  auto* frame = static_cast<CFrame*>(client);
+  if (!frame) return false;
+  if (event == platform::DragEvent::enter) {
+    if (!data) return false;
+    // A drag that never left (its leave went elsewhere) gives way to the new one.
+    if (currentDrag) currentDrag->release();
+    currentDrag = new CDragContainer(data);
+  }
+  if (!currentDrag) return false;
+
+  CDrawContext* context = frame->newDrawContext();
+  CPosition where;
+  frame->mousePosition(context, where);
+  CDragContainer* drag = currentDrag;
+  drag->retain();  // a view may end the drag from inside its handler
+  switch (event) {
+    case platform::DragEvent::enter:
+      frame->handleDragEnter(context, drag, where);
+      break;
+    case platform::DragEvent::over:
+      frame->handleDragMove(context, drag, where);
+      break;
+    case platform::DragEvent::leave:
+      frame->handleDragLeave(context, drag, where);
+      break;
+    case platform::DragEvent::drop:
+      frame->handleDrop(context, drag, where);
+      break;
+  }
+  drag->release();
+  if (context) context->release();
+  if (event == platform::DragEvent::leave || event == platform::DragEvent::drop) {
+    if (currentDrag) currentDrag->release();
+    currentDrag = nullptr;
+  }
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "gui/frame_editor.h"
+#include "gui/platform/drag_and_drop.h"
 #include "gui/platform/platform_types.h"
 #include "gui/platform/window.h"
 #include "gui/view_container.h"
@@ -24,7 +25,7 @@ extern std::int32_t gKnobMode;
 
 namespace QGUI {
 
-class CDropTarget;
+class CDragContainer;
 
 // The argument of setCursor; any other value shows the default cursor.
 enum CursorKind : int32_t {
@@ -44,6 +45,7 @@ enum CursorKind : int32_t {
 extern int32_t windowClassUseCount;  // frames that have created their window
 extern char windowClassName[64];     // "Plugin%p" of the module instance
 extern bool mouseButtonsSwapped;     // read when the window class is registered
+extern CDragContainer* currentDrag;  // the drag in progress over any frame window, or null
 
 class CFrame : public CViewContainer {
  public:
@@ -133,6 +135,8 @@ class CFrame : public CViewContainer {
   platform::Window* getFrameWindow() const { return frameWindow; }
   // The window procedure of the frame's class.
   static bool frameWindowProc(platform::Window* window, const platform::WindowMessage& message);
+  // The drag notifications of the frame's window, handed to the views under the pointer.
+  static bool dragNotification(void* frame, platform::DragEvent event, platform::DragData* data);
 
  protected:
   CFrameEditor* editor;
@@ -146,9 +150,9 @@ class CFrame : public CViewContainer {
   bool updatesDisabled_ = false;
   platform::Window* frameWindow = nullptr;
   platform::BlendLibrary* blendLibrary = nullptr;
-  CDropTarget* dropTarget = nullptr;
-  COffscreenContext* backBuffer_ = nullptr;  // one counted reference while set
-  CDrawContext* frameContext = nullptr;      // one counted reference while set
+  platform::DropTarget* dropTarget = nullptr;  // the window's registration as a drop target
+  COffscreenContext* backBuffer_ = nullptr;    // one counted reference while set
+  CDrawContext* frameContext = nullptr;        // one counted reference while set
   bool standaloneFrame = false;
   platform::Cursor* defaultCursor = nullptr;
 };

@@ -12,8 +12,7 @@
 
 namespace QGUI::platform {
 
-struct Cursor;    // a shared system cursor; never destroyed by its users
-struct DragData;  // see drop_target.h
+struct Cursor;  // a shared system cursor; never destroyed by its users
 
 // Rectangles and points of this layer, in pixels; right and bottom excluded.
 struct WindowRect {
@@ -29,12 +28,6 @@ enum class WindowMessageKind {
   wheel,       // where in screen coordinates, wheelDelta in 1/120 notches (positive away from
                // the user; sideways: positive to the right)
   destroy,     // the window is being destroyed (by its owner or with its parent)
-  // A drag over a window registered as a drop target (drop_target.h): drag is set; true from
-  // the procedure accepts the drag (or the drop).
-  dragEnter,
-  dragOver,
-  dragLeave,
-  drop,
 };
 
 struct WindowMessage {
@@ -44,7 +37,6 @@ struct WindowMessage {
   WindowPoint where;
   std::int32_t wheelDelta = 0;
   bool sideways = false;  // a wheel turned left or right
-  DragData* drag = nullptr;
 };
 
 // A class's window procedure. Answers true when the message is fully handled; false asks the

@@ -1,6 +1,6 @@
 // The win32 window and input side on real windows (under wine in the Windows builds): the parent
-// chain, class names, captions, rectangles, resizing, surfaces and cursors, and a frame that, as
-// long as this back end makes no frame window, works as one without a window.
+// chain, class names, captions, rectangles, resizing, surfaces and cursors, and a frame without a
+// host window. The frame's own window is tested in tests/win32_editor.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -111,9 +111,10 @@ TEST(Win32Input, TheClockAndTheSystemSettingsAnswer) {
   EXPECT_FALSE(platform::dispatchOnePendingPaint());
 }
 
-TEST(Win32Frame, UntilTheFrameWindowExistsAFrameWorksWithoutOne) {
+// A frame given no host window makes none and works without one.
+TEST(Win32Frame, WithoutAHostWindowAFrameWorksWithoutOne) {
   {
-    CFrame frame(CRectangle(0, 0, 200, 100), GetDesktopWindow(), nullptr);
+    CFrame frame(CRectangle(0, 0, 200, 100), nullptr, nullptr);
     EXPECT_EQ(frame.getFrameWindow(), nullptr);
     EXPECT_EQ(windowClassUseCount, 0) << "a window that was not made holds no class";
     EXPECT_TRUE(frame.isOpen());

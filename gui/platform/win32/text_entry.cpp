@@ -1,22 +1,124 @@
-// Win32 text entries. The edit window itself needs the frame window's message handling
-// (colours on WM_CTLCOLOREDIT, the subclassed procedure), which this back end does not have
-// yet: until then createTextEntry makes no window and answers null, and a text field closes
-// its edit bracket at once. Fonts and brushes are real GDI objects.
+// Win32 text entries: a child window of the native "EDIT" class over the field, subclassed so
+// that Return and the loss of the keyboard focus end the entry, and so that a host's dialog
+// handling leaves its keys alone. The frame window procedure colours it (textEntryColors).
 #include "gui/platform/text_entry.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "gui/platform/win32/win32_windows.h"
+
 namespace QGUI::platform {
 
-TextEntry* createTextEntry(const TextEntryParams&) {
+struct TextEntry {
+  HWND edit = nullptr;  // cleared when the window goes, whoever destroys it
+  TextEntryParams params;
+  HBRUSH brush = nullptr;  // the background brush handed out for WM_CTLCOLOREDIT
+  bool destroying = false;
+};
+
+namespace {
+
+// Every edit window has the one native class, so one remembered procedure serves all entries.
+WNDPROC nativeEditProc = nullptr;
+
+// The open entries. An edit window is looked up here rather than through a pointer stored with
+// the window: a message that arrives while (or after) its entry is destroyed then finds none.
+std::vector<TextEntry*>& openEntries() {
+  static std::vector<TextEntry*> entries;
+  return entries;
+}
+
+TextEntry* entryOf(HWND edit) {
+  if (!edit) return nullptr;
+  for (TextEntry* e : openEntries())
+    if (e->edit == edit) return e;
   return nullptr;
 }
 
-void destroyTextEntry(TextEntry*) {}
+// Reports the end. The client usually destroys the entry from inside the call, so nothing of
+// the entry is touched afterwards.
+void reportEnd(TextEntry* entry) {
+  const TextEntryEndedFn ended = entry->params.ended;
+  void* client = entry->params.client;
+  if (ended) ended(client);
+}
 
-std::int32_t textEntryText(TextEntry*, char* buffer, std::int32_t capacity) {
-  if (buffer && capacity >= 1) buffer[0] = '\0';
-  return 0;
+LRESULT CALLBACK editWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TextEntry* entry = entryOf(window);
+  switch (message) {
+    case WM_GETDLGCODE:
+      return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+      if (wParam != VK_RETURN || !entry) break;
+      reportEnd(entry);
+      // The entry is usually gone now; its window then has nothing left to process.
+      if (!IsWindow(window)) return 0;
+      break;
+    case WM_KILLFOCUS:
+      if (!entry) break;
+      reportEnd(entry);
+      if (!IsWindow(window)) return 0;
+      break;
+    case WM_NCDESTROY:
+      if (entry) entry->edit = nullptr;
+      break;
+    default:
+      break;
+  }
+  return CallWindowProcA(nativeEditProc, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TextEntry* createTextEntry(const TextEntryParams& params) {
+  if (!params.parent) return nullptr;
+  DWORD style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
+  if (params.alignment == 1) style |= ES_CENTER;
+  if (params.alignment == 2) style |= ES_RIGHT;
+  HWND edit = CreateWindowExA(0, "EDIT", params.text ? params.text : "", style, params.left,
+                              params.top, params.right - params.left, params.bottom - params.top,
+                              reinterpret_cast<HWND>(params.parent), nullptr,
+                              static_cast<HINSTANCE>(params.module), nullptr);
+  if (!edit) return nullptr;
+  auto* entry = new TextEntry;
+  entry->edit = edit;
+  entry->params = params;
+  entry->params.text = "";  // the caller's buffer is not kept
+  openEntries().push_back(entry);
+
+  SendMessageA(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(std::max<std::int32_t>(params.maxLength, 1)),
+               0);
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editWindowProc)));
+  if (previous != &editWindowProc) nativeEditProc = previous;
+  SetFocus(edit);
+  return entry;
+}
+
+void destroyTextEntry(TextEntry* entry) {
+  if (!entry) return;
+  auto& entries = openEntries();
+  if (std::find(entries.begin(), entries.end(), entry) == entries.end()) return;
+  // The end reported below may come back here: the first call finishes the job.
+  if (entry->destroying) return;
+  entry->destroying = true;
+  // A window that still has the keyboard focus loses it here and reports the end first.
+  if (entry->edit) DestroyWindow(entry->edit);
+  entries.erase(std::find(entries.begin(), entries.end(), entry));
+  if (entry->brush) DeleteObject(entry->brush);
+  delete entry;
+}
+
+std::int32_t textEntryText(TextEntry* entry, char* buffer, std::int32_t capacity) {
+  if (!buffer || capacity < 1) return 0;
+  buffer[0] = '\0';
+  if (!entry || !entry->edit) return 0;
+  return GetWindowTextA(entry->edit, buffer, capacity);
 }
 
 TextEntryFont* createTextEntryFont(const char* faceName, std::int32_t height, std::int32_t weight) {
@@ -31,7 +133,12 @@ void destroyTextEntryFont(TextEntryFont* font) {
   if (font) DeleteObject(reinterpret_cast<HFONT>(font));
 }
 
-void setTextEntryFont(TextEntry*, TextEntryFont*) {}
+void setTextEntryFont(TextEntry* entry, TextEntryFont* font) {
+  if (!entry || !entry->edit || !font) return;
+  SendMessageA(entry->edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  // A new font resets the margins to the font's own; the entry keeps none.
+  SendMessageA(entry->edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+}
 
 TextEntryBrush* createTextEntryBrush(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   return reinterpret_cast<TextEntryBrush*>(CreateSolidBrush(RGB(red, green, blue)));
@@ -40,5 +147,21 @@ TextEntryBrush* createTextEntryBrush(std::uint8_t red, std::uint8_t green, std::
 void destroyTextEntryBrush(TextEntryBrush* brush) {
   if (brush) DeleteObject(reinterpret_cast<HBRUSH>(brush));
 }
+
+namespace win32 {
+
+bool textEntryColors(HWND edit, HDC dc, LRESULT& brush) {
+  TextEntry* entry = entryOf(edit);
+  if (!entry) return false;
+  const TextEntryParams& p = entry->params;
+  SetTextColor(dc, RGB(p.textRed, p.textGreen, p.textBlue));
+  SetBkColor(dc, RGB(p.backRed, p.backGreen, p.backBlue));
+  // One brush per entry, made at the first request: the window asks on every repaint.
+  if (!entry->brush) entry->brush = CreateSolidBrush(RGB(p.backRed, p.backGreen, p.backBlue));
+  brush = reinterpret_cast<LRESULT>(entry->brush);
+  return true;
+}
+
+}  // namespace win32
 
 }  // namespace QGUI::platform

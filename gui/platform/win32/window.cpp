@@ -1,12 +1,12 @@
-// Win32 windows, as far as this back end goes for now. The queries and changes of existing
-// windows (parent chain, class names, caption style, rectangles, resizing, user data, drawing
-// surfaces, cursors) are real USER32 calls. The frame's own window class, window and message
-// translation come with the win32 editor window: until then registerWindowClass answers false and
-// createChildWindow makes no window and answers null, so a frame on this back end behaves as
-// one without a window.
+// Win32 windows: the frame's window class and child window, the translation of the native
+// messages the frame reacts to, and the queries and changes of existing windows (parent chain,
+// class names, caption style, rectangles, resizing, user data, drawing surfaces, cursors).
 #include "gui/platform/window.h"
 
 #include <windows.h>
+#include <windowsx.h>
+
+#include "gui/platform/win32/win32_windows.h"
 
 namespace QGUI::platform {
 
@@ -18,18 +18,115 @@ HWND asHwnd(NativeWindow window) {
 HWND asHwnd(Window* window) {
   return reinterpret_cast<HWND>(window);
 }
+Window* asWindow(HWND window) {
+  return reinterpret_cast<Window*>(window);
+}
+
+// The classes this module has registered, found again by their atom. A library registers one
+// class (shared by all its frames), so a handful of places is plenty.
+struct RegisteredClass {
+  ATOM atom = 0;
+  WindowProc proc = nullptr;
+  char name[64] = "";
+};
+RegisteredClass registeredClasses[8];
+
+WindowProc procOf(HWND window) {
+  const ATOM atom = static_cast<ATOM>(GetClassWord(window, GCW_ATOM));
+  for (const RegisteredClass& c : registeredClasses)
+    if (c.atom != 0 && c.atom == atom) return c.proc;
+  return nullptr;
+}
+
+LRESULT CALLBACK frameClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  WindowProc proc = procOf(window);
+  if (!proc) return DefWindowProcA(window, message, wParam, lParam);
+  WindowMessage m;
+  switch (message) {
+    case WM_PAINT: {
+      RECT update;
+      if (!GetUpdateRect(window, &update, FALSE)) break;
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(window, &paint);
+      m.kind = WindowMessageKind::paint;
+      m.surface = reinterpret_cast<Surface*>(dc);
+      m.updateRect = {paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
+                      paint.rcPaint.bottom};
+      proc(asWindow(window), m);
+      EndPaint(window, &paint);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      // Client coordinates as the message carries them: two unsigned 16-bit words.
+      m.kind = WindowMessageKind::buttonDown;
+      m.where = {LOWORD(lParam), HIWORD(lParam)};
+      if (proc(asWindow(window), m)) return 0;
+      break;
+    case WM_MOUSEWHEEL:
+      m.kind = WindowMessageKind::wheel;
+      m.where = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      m.wheelDelta = static_cast<short>(HIWORD(wParam));
+      if (proc(asWindow(window), m)) return 0;
+      break;
+    case WM_CTLCOLOREDIT: {
+      LRESULT brush = 0;
+      if (win32::textEntryColors(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam),
+                                 brush))
+        return brush;
+      break;
+    }
+    case WM_DESTROY:
+      m.kind = WindowMessageKind::destroy;
+      if (proc(asWindow(window), m)) return 0;
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
 
 }  // namespace
 
-bool registerWindowClass(const char*, WindowProc, ModuleHandle) {
-  return false;
+bool registerWindowClass(const char* className, WindowProc proc, ModuleHandle module) {
+  if (!className || !proc) return false;
+  RegisteredClass* slot = nullptr;
+  for (RegisteredClass& c : registeredClasses)
+    if (c.atom == 0) {
+      slot = &c;
+      break;
+    }
+  if (!slot) return false;
+  WNDCLASSA windowClass = {};
+  windowClass.style = CS_GLOBALCLASS;
+  windowClass.lpfnWndProc = frameClassProc;
+  windowClass.hInstance = static_cast<HINSTANCE>(module);
+  windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = className;
+  const ATOM atom = RegisterClassA(&windowClass);
+  if (atom == 0) return false;
+  slot->atom = atom;
+  slot->proc = proc;
+  lstrcpynA(slot->name, className, sizeof slot->name);
+  return true;
 }
 
-void unregisterWindowClass(const char*, ModuleHandle) {}
+void unregisterWindowClass(const char* className, ModuleHandle module) {
+  if (!className) return;
+  if (!UnregisterClassA(className, static_cast<HINSTANCE>(module))) return;
+  for (RegisteredClass& c : registeredClasses)
+    if (c.atom != 0 && lstrcmpA(c.name, className) == 0) c = RegisteredClass{};
+}
 
-Window* createChildWindow(const char*, const char*, NativeWindow, std::int32_t, std::int32_t,
-                          ModuleHandle) {
-  return nullptr;
+Window* createChildWindow(const char* className, const char* title, NativeWindow parent,
+                          std::int32_t width, std::int32_t height, ModuleHandle module) {
+  if (!parent || !className) return nullptr;
+  HWND window = CreateWindowExA(
+      0, className, title, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, width,
+      height, asHwnd(parent), nullptr, static_cast<HINSTANCE>(module), nullptr);
+  return asWindow(window);
 }
 
 void destroyWindow(Window* window) {

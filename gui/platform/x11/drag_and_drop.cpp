@@ -3,7 +3,7 @@
 // soon as the source first reports a position, without waiting: the frame hears of the drag
 // when the data has arrived. Text arrives as UTF-8; file lists as text/uri-list, whose local
 // file URIs are decoded to paths, each resolved through symbolic links to its target.
-#include "gui/platform/drop_target.h"
+#include "gui/platform/drag_and_drop.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -68,6 +69,8 @@ struct Drag {
 struct Target {
   Atoms atoms{};
   std::unique_ptr<Drag> drag;
+  DragHandler handler = nullptr;  // the toolkit's, with its client
+  void* client = nullptr;
 };
 
 // By window serial. Editors on different threads share the map but never an entry: the lock
@@ -186,19 +189,20 @@ void sendStatus(Window* window, const Target& target) {
                accept ? static_cast<long>(target.atoms.actionMove) : None);
 }
 
-// Delivers one drag message; the window may be gone afterwards (answers false then).
-bool deliverDrag(Window* window, WindowMessageKind kind, DragData* data, bool& accepted) {
+// Hands one drag notification to the toolkit; the window may be gone afterwards (answers false
+// then).
+bool deliverDrag(Window* window, DragEvent event, DragData* data, bool& accepted) {
   const std::uint64_t serial = window->serial;
-  WindowMessage message;
-  message.kind = kind;
-  message.drag = data;
-  accepted = window->proc && window->proc(window, message);
+  Target* target = targetOf(window);
+  const DragHandler handler = target ? target->handler : nullptr;
+  void* const client = target ? target->client : nullptr;
+  accepted = handler && handler(client, event, data);
   return x11::findWindow(serial) != nullptr;
 }
 
 void finishDrop(Window* window, Target& target) {
   bool accepted = false;
-  if (!deliverDrag(window, WindowMessageKind::drop, &target.drag->data, accepted)) return;
+  if (!deliverDrag(window, DragEvent::drop, &target.drag->data, accepted)) return;
   Target* still = targetOf(window);
   if (!still || !still->drag) return;
   sendToSource(window, *still, still->atoms.finished, accepted ? 1 : 0,
@@ -224,7 +228,7 @@ void dataArrived(Window* window, Target& target, const XSelectionEvent& event) {
   parse(drag, target.atoms, bytes);
   drag.arrived = true;
   bool accepted = false;
-  if (!deliverDrag(window, WindowMessageKind::dragEnter, &drag.data, accepted)) return;
+  if (!deliverDrag(window, DragEvent::enter, &drag.data, accepted)) return;
   Target* still = targetOf(window);
   if (!still || !still->drag) return;
   still->drag->entered = true;
@@ -237,11 +241,11 @@ void dataArrived(Window* window, Target& target, const XSelectionEvent& event) {
 
 }  // namespace
 
-// ---- drop_target.h
-// --------------------------------------------------------------------------------
+// ---- drag_and_drop.h ------------------------------------------------------------------------
 
-bool registerDropTarget(Window* window) {
-  if (!window || !x11::findWindow(window->serial) || !window->alive || window->broken) return false;
+DropTarget* registerDropTarget(Window* window, DragHandler handler, void* client) {
+  if (!window || !handler || !x11::findWindow(window->serial) || !window->alive || window->broken)
+    return nullptr;
   Target target;
   {
     x11::ErrorTrap trap(window->display);
@@ -249,14 +253,17 @@ bool registerDropTarget(Window* window) {
     const long version = kVersion;
     XChangeProperty(window->display, window->xid, target.atoms.aware, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&version), 1);
-    if (trap.syncFailed()) return false;
+    if (trap.syncFailed()) return nullptr;
   }
+  target.handler = handler;
+  target.client = client;
   std::lock_guard<std::mutex> lock(targetsMutex);
   targets()[window->serial] = std::move(target);
-  return true;
+  // The registration is the window's entry in the table; the handle only tells it exists.
+  return reinterpret_cast<DropTarget*>(window);
 }
 
-void revokeDropTarget(Window* window) {
+void revokeDropTarget(Window* window, DropTarget*) {
   if (!window) return;
   Target* target = targetOf(window);
   if (!target) return;
@@ -267,20 +274,40 @@ void revokeDropTarget(Window* window) {
   forgetTarget(window);
 }
 
-const char* dragText(DragData* data, std::int32_t& size) {
+bool dragDataOffersText(DragData* data) {
+  return data && data->hasText;
+}
+
+bool dragDataText(DragData* data, std::string& bytes, std::int32_t& size) {
   size = 0;
-  if (!data || !data->hasText) return nullptr;
+  if (!data || !data->hasText) return false;
+  bytes = data->text;
   size = static_cast<std::int32_t>(data->text.size());
-  return data->text.c_str();
+  return true;
 }
 
-std::int32_t dragFileCount(DragData* data) {
-  return data ? static_cast<std::int32_t>(data->files.size()) : 0;
+std::int32_t dragDataFileCount(DragData* data) {
+  if (!data || data->hasText) return -1;
+  return static_cast<std::int32_t>(data->files.size());
 }
 
-const char* dragFileName(DragData* data, std::int32_t index) {
-  if (!data || index < 0 || index >= static_cast<std::int32_t>(data->files.size())) return nullptr;
-  return data->files[static_cast<std::size_t>(index)].c_str();
+std::int32_t dragDataFileName(DragData* data, std::int32_t index, char* buffer,
+                              std::int32_t capacity) {
+  if (!data || !buffer || capacity < 1 || index < 0 ||
+      index >= static_cast<std::int32_t>(data->files.size()))
+    return 0;
+  const std::string& name = data->files[static_cast<std::size_t>(index)];
+  const auto length = static_cast<std::int32_t>(
+      std::min<std::size_t>(name.size(), static_cast<std::size_t>(capacity - 1)));
+  std::memcpy(buffer, name.data(), static_cast<std::size_t>(length));
+  buffer[length] = '\0';
+  return length;
+}
+
+// Links were resolved to their targets when the list arrived; a name ending in ".lnk" is an
+// ordinary file here.
+bool resolveShortcut(char*, std::int32_t) {
+  return false;
 }
 
 // ---- the pump's side ----------------------------------------------------------------------------
@@ -345,7 +372,7 @@ bool dragEvent(Window* window, XEvent& event) {
                         static_cast<Time>(message.data.l[3]));
     } else if (drag.entered) {
       bool accepted = false;
-      if (!deliverDrag(window, WindowMessageKind::dragOver, &drag.data, accepted)) return true;
+      if (!deliverDrag(window, DragEvent::over, &drag.data, accepted)) return true;
       target = targetOf(window);
       if (!target || !target->drag) return true;
     }
@@ -355,7 +382,7 @@ bool dragEvent(Window* window, XEvent& event) {
   if (message.message_type == atoms.leave) {
     if (drag.entered) {
       bool accepted = false;
-      if (!deliverDrag(window, WindowMessageKind::dragLeave, &drag.data, accepted)) return true;
+      if (!deliverDrag(window, DragEvent::leave, &drag.data, accepted)) return true;
     }
     if (Target* still = targetOf(window)) still->drag.reset();
     return true;

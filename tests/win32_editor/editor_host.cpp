@@ -1,0 +1,296 @@
+// The test host for editors in real windows.
+#include "tests/win32_editor/editor_host.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace win32test {
+
+EditorHost::EditorHost(const std::string& library, float parameter0, float parameter1) {
+  plugin_ = std::make_unique<plughost::Plugin>(library, host_);
+  plugin_->open();
+  plugin_->setSampleRate(44100.0f);
+  plugin_->setBlockSize(512);
+  plugin_->setParameter(0, parameter0);
+  plugin_->setParameter(1, parameter1);
+  plugin_->setMainsOn(true);
+  window_ = plughost::openEditorWindow("editor test", 752, 80);
+  host_.setIdleHandler([this] {
+    if (onHostIdle) onHostIdle();
+    if (window_) window_->pumpEvents();
+  });
+}
+
+EditorHost::~EditorHost() {
+  onHostIdle = nullptr;
+  closeEditor();
+  host_.setIdleHandler({});
+  window_.reset();
+  plugin_.reset();
+}
+
+HWND EditorHost::editorWindow() const {
+  HWND host = window();
+  return host ? GetWindow(host, GW_CHILD) : nullptr;
+}
+
+bool EditorHost::openEditor() {
+  if (!window_) return false;
+  editorOpen_ = plugin_->dispatch(effEditOpen, 0, 0, window_->parentHandle()) != 0;
+  return editorOpen_;
+}
+
+void EditorHost::closeEditor() {
+  if (!editorOpen_) return;
+  editorOpen_ = false;
+  plugin_->dispatch(effEditClose);
+}
+
+void EditorHost::destroyWindow() {
+  window_.reset();
+}
+
+void EditorHost::idleOnce() {
+  if (window_) window_->pumpEvents();
+  if (editorOpen_) plugin_->dispatch(effEditIdle);
+  if (window_) window_->pumpEvents();
+}
+
+bool EditorHost::idleUntil(const std::function<bool()>& condition, int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    idleOnce();
+    if (condition()) return true;
+    // Waits only for the next message, at most 20 ms: the idle rate of a host.
+    if (window_) window_->waitForEvents(20);
+  }
+  return condition();
+}
+
+testsupport::Picture EditorHost::capture() {
+  plughost::WindowPixels pixels;
+  if (!window_ || !window_->capture(pixels)) return testsupport::Picture(0, 0);
+  testsupport::Picture picture(pixels.width, pixels.height);
+  for (std::int32_t y = 0; y < pixels.height; ++y)
+    for (std::int32_t x = 0; x < pixels.width; ++x) {
+      const std::uint8_t* p = &pixels.rgba[(static_cast<std::size_t>(y) * pixels.width + x) * 4];
+      picture.set(x, y, {p[0], p[1], p[2], 255});
+    }
+  return picture;
+}
+
+POINT EditorHost::toScreen(std::int32_t x, std::int32_t y) const {
+  POINT p{x, y};
+  HWND editor = editorWindow();
+  ClientToScreen(editor ? editor : window(), &p);
+  return p;
+}
+
+namespace {
+
+void sendMouse(DWORD flags, LONG dx = 0, LONG dy = 0, DWORD data = 0) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  input.mi.dx = dx;
+  input.mi.dy = dy;
+  input.mi.mouseData = data;
+  SendInput(1, &input, sizeof input);
+}
+
+void sendKey(WORD virtualKey, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+void moveMouseTo(POINT screen) {
+  // Absolute coordinates are 0..65535 over the screen; rounded up, they land on the pixel.
+  const LONG width = GetSystemMetrics(SM_CXSCREEN);
+  const LONG height = GetSystemMetrics(SM_CYSCREEN);
+  sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, (screen.x * 65536 + width - 1) / width,
+            (screen.y * 65536 + height - 1) / height);
+}
+
+void pressLeftButton() {
+  sendMouse(MOUSEEVENTF_LEFTDOWN);
+}
+
+void releaseLeftButton() {
+  sendMouse(MOUSEEVENTF_LEFTUP);
+}
+
+void turnWheel(std::int32_t delta) {
+  sendMouse(MOUSEEVENTF_WHEEL, 0, 0, static_cast<DWORD>(delta));
+}
+
+void tapKey(WORD virtualKey) {
+  sendKey(virtualKey, false);
+  sendKey(virtualKey, true);
+}
+
+void typeText(const std::string& text) {
+  for (char c : text) {
+    if (c >= '0' && c <= '9')
+      tapKey(static_cast<WORD>(c));
+    else if (c == '.')
+      tapKey(VK_OEM_PERIOD);
+    else if (c == '-')
+      tapKey(VK_OEM_MINUS);
+  }
+}
+
+namespace {
+
+int channelDistance(QGUI::CRgbaColor a, QGUI::CRgbaColor b) {
+  return std::max(
+      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+}
+
+std::string colorText(QGUI::CRgbaColor c) {
+  return std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+}
+
+}  // namespace
+
+int runProgram(const std::string& program, const std::string& arguments) {
+  // Wine shows the Unix root as drive Z.
+  std::string windowsPath = "Z:" + program;
+  for (char& c : windowsPath)
+    if (c == '/') c = '\\';
+  std::string commandLine = "\"" + windowsPath + "\" " + arguments;
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  std::string desktop = testDesktopName();
+  if (!desktop.empty()) startup.lpDesktop = desktop.data();
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process))
+    return -1;
+  CloseHandle(process.hThread);
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process.hProcess, &code);
+  else
+    TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+::testing::AssertionResult matchesHeadlessPicture(const testsupport::Picture& actual,
+                                                  const char* referencePicture) {
+  // The places where text is drawn: the four fields (inside their frames) and the readout.
+  static const QGUI::CRectangle kTextAreas[] = {
+      {148, 26, 192, 46}, {204, 26, 248, 46}, {356, 26, 400, 46},
+      {412, 26, 456, 46}, {497, 6, 672, 64},
+  };
+  testsupport::Picture reference(0, 0);
+  if (!testsupport::readPicturePng(referencePicture, reference))
+    return ::testing::AssertionFailure() << "cannot read " << referencePicture;
+  if (actual.width() != reference.width() || actual.height() != reference.height())
+    return ::testing::AssertionFailure()
+           << "the editor shows " << actual.width() << " x " << actual.height() << " pixels, not "
+           << reference.width() << " x " << reference.height();
+  auto inText = [](std::int32_t x, std::int32_t y) {
+    for (const QGUI::CRectangle& r : kTextAreas)
+      if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
+    return false;
+  };
+  testsupport::Picture maskedActual = actual;
+  testsupport::Picture maskedReference = reference;
+  for (std::int32_t y = 0; y < actual.height(); ++y)
+    for (std::int32_t x = 0; x < actual.width(); ++x)
+      if (inText(x, y)) {
+        maskedActual.set(x, y, {0, 0, 0, 255});
+        maskedReference.set(x, y, {0, 0, 0, 255});
+      }
+  ::testing::AssertionResult panel =
+      testsupport::picturesMatch(maskedActual, maskedReference, kPanelTolerance, "panel");
+  if (!panel) return panel;
+
+  // Text in another font covers about as many pixels in about the same places: each area must
+  // show the reference's background and about as much ink (pixels far from that background).
+  std::string counts;
+  for (const QGUI::CRectangle& r : kTextAreas) {
+    const QGUI::CRgbaColor background = reference.at(r.left, r.top);
+    auto ink = [&](const testsupport::Picture& p) {
+      std::int32_t n = 0;
+      for (std::int32_t y = r.top; y < r.bottom; ++y)
+        for (std::int32_t x = r.left; x < r.right; ++x)
+          if (channelDistance(p.at(x, y), background) > kInkDistance) ++n;
+      return n;
+    };
+    const std::int32_t actualInk = ink(actual), referenceInk = ink(reference);
+    counts += " " + std::to_string(actualInk) + "/" + std::to_string(referenceInk);
+    if (channelDistance(actual.at(r.left, r.top), background) > kPanelTolerance ||
+        actualInk * 100 < referenceInk * kInkMinPercent ||
+        actualInk * 100 > referenceInk * kInkMaxPercent)
+      return ::testing::AssertionFailure()
+             << "the text area (" << r.left << ", " << r.top << ") shows " << actualInk
+             << " ink pixels on " << colorText(actual.at(r.left, r.top)) << ", the reference "
+             << referenceInk << " on " << colorText(background) << "; see "
+             << testsupport::keepPicture(actual, "window");
+  }
+  return ::testing::AssertionSuccess() << "ink in the text areas (actual/reference):" << counts;
+}
+
+namespace {
+
+BOOL CALLBACK countOne(HWND, LPARAM count) {
+  ++*reinterpret_cast<std::int32_t*>(count);
+  return TRUE;
+}
+
+// A top-level window and all its descendants.
+BOOL CALLBACK countWindow(HWND window, LPARAM count) {
+  ++*reinterpret_cast<std::int32_t*>(count);
+  EnumChildWindows(window, countOne, count);
+  return TRUE;
+}
+
+}  // namespace
+
+std::int32_t gdiObjectsInUse() {
+  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (counted != 0) return static_cast<std::int32_t>(counted);
+  // Wine keeps no such count. Its handle table hands out freed places before new ones: taking
+  // more handles than are free reaches up to (objects in use + probes), or to the highest place
+  // ever used if that is higher. The answer never falls, but it grows by every object kept
+  // beyond the most ever in use, which is what a leak over many cycles does.
+  constexpr int kProbes = 4000;
+  std::vector<HBRUSH> probes;
+  probes.reserve(kProbes);
+  std::int32_t highest = 0;
+  for (int i = 0; i < kProbes; ++i) {
+    HBRUSH brush = CreateSolidBrush(RGB(i & 255, 0, 0));
+    if (!brush) break;
+    probes.push_back(brush);
+    highest = std::max<std::int32_t>(highest, LOWORD(reinterpret_cast<UINT_PTR>(brush)));
+  }
+  for (HBRUSH brush : probes) DeleteObject(brush);
+  return highest - static_cast<std::int32_t>(probes.size());
+}
+
+std::int32_t userObjectsInUse() {
+  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  if (counted != 0) return static_cast<std::int32_t>(counted);
+  std::int32_t windows = 0;
+  EnumThreadWindows(GetCurrentThreadId(), countWindow, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+const Library& lunivex() {
+  static const Library library{"Lunivex", QLN_LUNIVEX_PATH, QLN_DOCS_DIR "/lunivex-editor.png"};
+  return library;
+}
+
+const Library& dravimo() {
+  static const Library library{"Dravimo", QLN_DRAVIMO_PATH, QLN_DOCS_DIR "/dravimo-editor.png"};
+  return library;
+}
+
+}  // namespace win32test

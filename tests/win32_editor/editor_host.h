@@ -1,0 +1,114 @@
+// A small test host for editors in real Windows windows: a plug-in loaded through the host core,
+// its editor opened in the host's own top-level window, idled the way hosts do, and real input
+// (the system's pointer, buttons and keys) sent through SendInput. Time is driven by the test:
+// every wait is a bounded loop on a condition, never a sleep.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/core/host.h"
+#include "host/core/plugin.h"
+#include "host/editor/editor_window.h"
+#include "tests/support/pictures.h"
+
+namespace win32test {
+
+class EditorHost {
+ public:
+  // Loads the plug-in at 44.1 kHz with both parameters set and opens its host window (not yet
+  // the editor).
+  EditorHost(const std::string& library, float parameter0 = 0.25f, float parameter1 = 0.7f);
+  ~EditorHost();
+
+  plughost::Host& host() { return host_; }
+  plughost::Plugin& plugin() { return *plugin_; }
+  HWND window() const { return window_ ? static_cast<HWND>(window_->parentHandle()) : nullptr; }
+  // The editor's own window: the first child of the host window; null when there is none.
+  HWND editorWindow() const;
+
+  // effEditOpen into the host window; true when the editor answered 1.
+  bool openEditor();
+  // effEditClose, when open.
+  void closeEditor();
+  bool editorOpen() const { return editorOpen_; }
+  // Destroys the host window (the editor's window goes with it), without closing the editor.
+  void destroyWindow();
+
+  // Runs what a host's loop runs (pending messages, then effEditIdle) until the condition holds;
+  // false when it still does not after `rounds` rounds of at most 20 ms each.
+  bool idleUntil(const std::function<bool()>& condition, int rounds = 500);
+  // Idles until the editor has painted and nothing waits for a paint.
+  bool idleUntilPainted() {
+    return idleUntil([this] { return window_ && window_->painted(); });
+  }
+  // One round of the loop.
+  void idleOnce();
+
+  // Called from inside audioMasterIdle (before the window's messages are handled there), as
+  // often as the plug-in idles the host; a drag loop calls it while the button is held.
+  std::function<void()> onHostIdle;
+
+  // The host window's client area as it shows now.
+  testsupport::Picture capture();
+
+  // Frame coordinates of the editor's window to screen coordinates.
+  POINT toScreen(std::int32_t x, std::int32_t y) const;
+
+ private:
+  plughost::Host host_;
+  std::unique_ptr<plughost::Plugin> plugin_;
+  std::unique_ptr<plughost::EditorWindow> window_;
+  bool editorOpen_ = false;
+};
+
+// Real input through the system's input path.
+void moveMouseTo(POINT screen);
+void pressLeftButton();
+void releaseLeftButton();
+// A wheel turn at the pointer; delta in 1/120 notches, positive away from the user.
+void turnWheel(std::int32_t delta);
+// A key pressed and released (virtual-key code).
+void tapKey(WORD virtualKey);
+// Types the digits, points and minus signs of text.
+void typeText(const std::string& text);
+
+// The number of GDI and USER objects of this process as far as they can be counted here: the
+// system's own counts where it keeps them; under wine, which keeps none, a measure of the GDI
+// handles that grows with every object kept (see the definition) and the windows of this thread.
+std::int32_t gdiObjectsInUse();
+std::int32_t userObjectsInUse();
+
+// The desktop the tests run on (see own_desktop.cpp); processes they start belong there too.
+const char* testDesktopName();
+
+// Runs a program of the build (a Unix path) with the arguments and waits, at most a minute,
+// for its end; answers its exit code, or -1 when it did not start or end.
+int runProgram(const std::string& program, const std::string& arguments);
+
+// Compares a picture of an open editor with the headless rendering at the same parameters:
+// strictly outside the places where text is drawn, and there by the background and the amount
+// of ink, since the fonts differ.
+inline constexpr int kPanelTolerance = 24;
+inline constexpr int kInkDistance = 64;
+// GDI's text shows about 60 to 85 % of the ink of cairo's antialiased text.
+inline constexpr int kInkMinPercent = 40;
+inline constexpr int kInkMaxPercent = 160;
+::testing::AssertionResult matchesHeadlessPicture(const testsupport::Picture& actual,
+                                                  const char* referencePicture);
+
+// The two plug-ins' paths, and the reference picture of each at parameters 0.25 and 0.7.
+struct Library {
+  const char* name;
+  const char* path;
+  const char* referencePicture;
+};
+const Library& lunivex();
+const Library& dravimo();
+
+}  // namespace win32test
