@@ -268,38 +268,41 @@ EditorCommand parseEditor(const std::vector<std::string>& args) {
   return command;
 }
 
+// The items of a comma-separated list; an empty item stays (and is then refused).
+std::vector<std::string> splitCommas(const std::string& text) {
+  std::vector<std::string> items;
+  for (std::size_t begin = 0; begin <= text.size();) {
+    auto end = text.find(',', begin);
+    if (end == std::string::npos) end = text.size();
+    items.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return items;
+}
+
 // "PATH@0=0.25,1=0.7": the settings of one plug-in. A path whose part after its last '@' is no
 // such list stays a path (file names may hold an '@').
 BenchPlugin parseBenchPlugin(const std::string& text) {
   const auto at = text.rfind('@');
   if (at == std::string::npos || at == 0 || at + 1 == text.size()) return {text, {}};
   BenchPlugin plugin{text.substr(0, at), {}};
-  std::string rest = text.substr(at + 1);
-  for (std::size_t begin = 0; begin <= rest.size();) {
-    auto end = rest.find(',', begin);
-    if (end == std::string::npos) end = rest.size();
-    const std::string item = rest.substr(begin, end - begin);
+  for (const std::string& item : splitCommas(text.substr(at + 1))) {
     const auto equals = item.find('=');
     if (equals == std::string::npos || !parseInteger(item.substr(0, equals))) return {text, {}};
     plugin.parameters.push_back(parseParameter(item));
-    begin = end + 1;
   }
   return plugin;
 }
 
 std::vector<VstInt32> parseBlockList(const std::string& text) {
   std::vector<VstInt32> blocks;
-  for (std::size_t begin = 0; begin <= text.size();) {
-    auto end = text.find(',', begin);
-    if (end == std::string::npos) end = text.size();
-    const std::string item = text.substr(begin, end - begin);
+  for (const std::string& item : splitCommas(text)) {
     const auto value = parseInteger(item);
     if (!value || *value < 1 || *value > kMaxBlockSize) {
       badOption("--blocks wants frame counts from 1 to " + std::to_string(kMaxBlockSize) +
                 " separated by commas, not '" + text + "'");
     }
     blocks.push_back(static_cast<VstInt32>(*value));
-    begin = end + 1;
   }
   return blocks;
 }
@@ -339,16 +342,12 @@ BenchCommand parseBench(const std::vector<std::string>& args) {
 
 std::vector<float> parseRateList(const std::string& text) {
   std::vector<float> rates;
-  for (std::size_t begin = 0; begin <= text.size();) {
-    auto end = text.find(',', begin);
-    if (end == std::string::npos) end = text.size();
-    const std::string item = text.substr(begin, end - begin);
+  for (const std::string& item : splitCommas(text)) {
     const auto value = parseNumber(item);
     if (!value || *value < 1.0 || *value > 10'000'000.0) {
       badOption("--rates wants sample rates in Hz separated by commas, not '" + text + "'");
     }
     rates.push_back(static_cast<float>(*value));
-    begin = end + 1;
   }
   return rates;
 }

@@ -25,6 +25,13 @@ Precision anyPrecision(const AEffect& e) {
   throw CheckSkipped("no replacing process entry");
 }
 
+// Noise through the instance as it stands must come out finite and normal.
+void requireCleanRun(Context& context, Instance& instance, VstInt32 block, Precision precision,
+                     const std::string& what) {
+  const Audio in = noise(inputChannels(instance.effect()), 4096, context.random());
+  requireFiniteAndNormal(process(instance, in, block, precision), precision, what);
+}
+
 std::string at(float rate, VstInt32 block) {
   return std::to_string(static_cast<int>(rate)) + " Hz, blocks of " + std::to_string(block);
 }
@@ -148,9 +155,7 @@ void zeroAndNegativeFrames(Context& context) {
             : std::all_of(dout[c].begin(), dout[c].end(), [](double s) { return s == 7.0; });
     require(untouched, "a call with no frames wrote into output " + std::to_string(c));
   }
-  const Audio out =
-      process(instance, noise(inputChannels(e), 256, context.random()), 64, precision);
-  requireFiniteAndNormal(out, precision, "after calls with no frames");
+  requireCleanRun(context, instance, 64, precision, "after calls with no frames");
 }
 
 void rateChangeBetweenSuspendAndResume(Context& context) {
@@ -164,9 +169,7 @@ void rateChangeBetweenSuspendAndResume(Context& context) {
   instance.plugin->setBlockSize(1024);
   instance.plugin->setMainsOn(true);
   instance.plugin->startProcess();
-  const Audio out =
-      process(instance, noise(inputChannels(e), 4096, context.random()), 1024, precision);
-  requireFiniteAndNormal(out, precision, "after a rate change");
+  requireCleanRun(context, instance, 1024, precision, "after a rate change");
 }
 
 void rateSetAgainAfterResume(Context& context) {
@@ -178,9 +181,7 @@ void rateSetAgainAfterResume(Context& context) {
   instance.plugin->setSampleRate(48000.0f);
   instance.plugin->setBlockSize(512);
   instance.plugin->startProcess();
-  const Audio out =
-      process(instance, noise(inputChannels(e), 4096, context.random()), 512, precision);
-  requireFiniteAndNormal(out, precision, "rate set after resume");
+  requireCleanRun(context, instance, 512, precision, "rate set after resume");
 }
 
 void latencyMatchesAnImpulse(Context& context) {
