@@ -280,15 +280,19 @@ std::vector<std::string> splitCommas(const std::string& text) {
   return items;
 }
 
-// "PATH@0=0.25,1=0.7": the settings of one plug-in. A path whose part after its last '@' is no
-// such list stays a path (file names may hold an '@').
+// "PATH@0=0.25,Right=0.7": the settings of one plug-in. A path whose part after its last '@' is
+// no such list stays a path (file names may hold an '@').
 BenchPlugin parseBenchPlugin(const std::string& text) {
   const auto at = text.rfind('@');
   if (at == std::string::npos || at == 0 || at + 1 == text.size()) return {text, {}};
   BenchPlugin plugin{text.substr(0, at), {}};
   for (const std::string& item : splitCommas(text.substr(at + 1))) {
-    const auto equals = item.find('=');
-    if (equals == std::string::npos || !parseInteger(item.substr(0, equals))) return {text, {}};
+    // Every item must look like INDEX=VALUE or NAME=VALUE with a number for the value;
+    // parseParameter then checks the rest.
+    const auto equals = item.rfind('=');
+    if (equals == std::string::npos || equals == 0 || !parseNumber(item.substr(equals + 1))) {
+      return {text, {}};
+    }
     plugin.parameters.push_back(parseParameter(item));
   }
   return plugin;
@@ -420,7 +424,7 @@ constexpr const char* kSynopsis =
     "              [--format float|pcm16|pcm24] [--tail FRAMES|auto] [--quiet]\n"
     "plughost editor PLUGIN [--param PARAM=VALUE]... [--program N] [--rate HZ]\n"
     "              [--block FRAMES] [--screenshot FILE.png] [--close-after MS]\n"
-    "plughost bench PLUGIN[@INDEX=VALUE,...]... [--rate HZ] [--blocks N,N,...]\n"
+    "plughost bench PLUGIN[@PARAM=VALUE,...]... [--rate HZ] [--blocks N,N,...]\n"
     "              [--param PARAM=VALUE]... [--precision single|double]\n"
     "              [--rounds N] [--json]\n"
     "plughost validate PLUGIN [--strictness 1..10] [--rates HZ,HZ,...]\n"

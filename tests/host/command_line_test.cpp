@@ -87,12 +87,12 @@ TEST(CommandLine, EditorWithEveryOption) {
 
 TEST(CommandLine, BenchPluginsWithTheirOwnParameters) {
   const auto b = std::get<BenchCommand>(
-      parseCommandLine({"bench", "a.so@0=0.25,1=0.7", "dir@home/b.so", "c.so@", "--blocks",
+      parseCommandLine({"bench", "a.so@0=0.25,Right=0.7", "dir@home/b.so", "c.so@", "--blocks",
                         "1,4096", "--param", "1=0.5", "--precision", "double", "--rounds=5"}));
   ASSERT_EQ(b.plugins.size(), 3u);
   EXPECT_EQ(b.plugins[0].path, "a.so");
   ASSERT_EQ(b.plugins[0].parameters.size(), 2u);
-  EXPECT_EQ(b.plugins[0].parameters[1].index, 1);
+  EXPECT_EQ(b.plugins[0].parameters[1].name, "Right");
   EXPECT_EQ(b.plugins[0].parameters[1].value, 0.7f);
   // An '@' that starts no settings list is part of the file name.
   EXPECT_EQ(b.plugins[1].path, "dir@home/b.so");
