@@ -68,8 +68,26 @@ Host::~Host() {
   gEntryHost.compare_exchange_strong(self, nullptr);
 }
 
+namespace {
+std::atomic<void (*)()> gEnterCallback{nullptr};
+std::atomic<void (*)()> gLeaveCallback{nullptr};
+}  // namespace
+
+void Host::setCallbackBrackets(void (*enter)(), void (*leave)()) {
+  gEnterCallback = enter;
+  gLeaveCallback = leave;
+}
+
 VstIntPtr VSTCALLBACK Host::callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                      VstIntPtr value, void* ptr, float opt) {
+  struct Brackets {
+    Brackets() {
+      if (auto enter = gEnterCallback.load()) enter();
+    }
+    ~Brackets() {
+      if (auto leave = gLeaveCallback.load()) leave();
+    }
+  } brackets;
   Host* host = nullptr;
   if (effect) {
     std::lock_guard lock(gRoutingMutex);

@@ -71,6 +71,11 @@ class Host {
   void setTransport(bool playing, double samplePos);
   void setProcessLevel(VstInt32 level) { processLevel_ = level; }
 
+  // Called on entering and leaving every call of the host callback, process-wide (null: none),
+  // so that a watch of the plug-in's own work can leave the host's out. Set before any plug-in
+  // is loaded.
+  static void setCallbackBrackets(void (*enter)(), void (*leave)());
+
   // The can-do table: 1 for what this host does, -1 for what it does not, 0 for unknown texts.
   static VstIntPtr canDoAnswer(std::string_view text);
 

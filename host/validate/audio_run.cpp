@@ -36,7 +36,8 @@ int outputChannels(const AEffect& e) {
 namespace {
 
 template <class Sample>
-Audio processTyped(Instance& instance, const Audio& input, VstInt32 block, Layout layout) {
+Audio processTyped(Instance& instance, const Audio& input, VstInt32 block, Layout layout,
+                   WatchCounts* watch) {
   AEffect& e = instance.effect();
   const auto ins = static_cast<std::size_t>(inputChannels(e));
   const auto outs = static_cast<std::size_t>(outputChannels(e));
@@ -73,10 +74,16 @@ Audio processTyped(Instance& instance, const Audio& input, VstInt32 block, Layou
       }
       if (layout == Layout::separate) std::fill(out[c].begin(), out[c].end(), Sample(0));
     }
+    if (watch) beginWatch();
     if constexpr (sizeof(Sample) == sizeof(float)) {
       plugin.processReplacing(inPtrs.data(), outPtrs.data(), static_cast<VstInt32>(n));
     } else {
       plugin.processDoubleReplacing(inPtrs.data(), outPtrs.data(), static_cast<VstInt32>(n));
+    }
+    if (watch) {
+      const WatchCounts counts = endWatch();
+      watch->heapOperations += counts.heapOperations;
+      watch->locks += counts.locks;
     }
     for (std::size_t c = 0; c < outs; ++c) {
       for (std::size_t f = 0; f < n; ++f) result[c][start + f] = outPtrs[c][f];
@@ -88,9 +95,10 @@ Audio processTyped(Instance& instance, const Audio& input, VstInt32 block, Layou
 }  // namespace
 
 Audio process(Instance& instance, const Audio& input, VstInt32 block, Precision precision,
-              Layout layout) {
-  return precision == Precision::single ? processTyped<float>(instance, input, block, layout)
-                                        : processTyped<double>(instance, input, block, layout);
+              Layout layout, WatchCounts* watch) {
+  return precision == Precision::single
+             ? processTyped<float>(instance, input, block, layout, watch)
+             : processTyped<double>(instance, input, block, layout, watch);
 }
 
 void requireFiniteAndNormal(const Audio& audio, Precision precision, const std::string& what) {

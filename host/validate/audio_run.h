@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/validate/audio_thread_watch.h"
 #include "host/validate/check.h"
 
 namespace plughost::validation {
@@ -27,8 +28,9 @@ int outputChannels(const AEffect& e);
 // Resumes the instance if needed and runs `input` (inputChannels channels) through it in
 // blocks of `block` frames; answers outputChannels channels. Buffers are never shared with the
 // input unless the layout asks.
+// With `watch`, adds what the plug-in's process calls (and nothing else) did on this thread.
 Audio process(Instance& instance, const Audio& input, VstInt32 block, Precision precision,
-              Layout layout = Layout::separate);
+              Layout layout = Layout::separate, WatchCounts* watch = nullptr);
 
 // Fails with the place of the first sample that is not a number, infinite or subnormal.
 // Subnormal: below the smallest normal number of the precision the samples were made in.

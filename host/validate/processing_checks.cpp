@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/validate/audio_run.h"
+#include "host/validate/audio_thread_watch.h"
 #include "host/validate/check.h"
 
 namespace plughost::validation {
@@ -217,6 +218,28 @@ void latencyMatchesAnImpulse(Context& context) {
                                               std::to_string(latency));
 }
 
+void realTimeSafe(Context& context) {
+  if (!watchAvailable()) {
+    throw CheckSkipped("only plughost on Linux counts allocations and locks");
+  }
+  for (const Precision precision : {Precision::single, Precision::double_}) {
+    Instance instance = context.open(48000.0f, 512);
+    const AEffect& e = instance.effect();
+    if (!(precision == Precision::single ? hasSingle(e) : hasDouble(e))) continue;
+    instance.plugin->setProcessPrecision(precision);
+    const Audio in = noise(inputChannels(e), 8192, context.random());
+    process(instance, in, 512, precision);  // a first call may still set things up
+    WatchCounts counts;
+    process(instance, in, 512, precision, Layout::separate, &counts);
+    const char* name = precision == Precision::single ? "single" : "double";
+    require(counts.heapOperations == 0, std::to_string(counts.heapOperations) +
+                                            " heap operations in " + name +
+                                            " precision processing (16 calls of 512 frames)");
+    require(counts.locks == 0, std::to_string(counts.locks) + " locks taken in " + name +
+                                   " precision processing (16 calls of 512 frames)");
+  }
+}
+
 }  // namespace
 
 void addProcessingChecks(std::vector<Check>& checks) {
@@ -231,6 +254,8 @@ void addProcessingChecks(std::vector<Check>& checks) {
       {"processing: rate and block size set again after resume", rateSetAgainAfterResume});
   checks.push_back(
       {"processing: the reported latency is what an impulse shows", latencyMatchesAnImpulse});
+  checks.push_back(
+      {"processing: no heap allocation and no lock on the audio thread", realTimeSafe});
 }
 
 }  // namespace plughost::validation

@@ -17,6 +17,7 @@
 #endif
 
 #include "host/core/host_error.h"
+#include "host/validate/audio_thread_watch.h"
 #include "host/validate/check.h"
 
 namespace plughost {
@@ -152,6 +153,8 @@ CheckResult runIsolated(const Check& check, Context& context, int repeat) {
 std::vector<CheckResult> validate(const ValidateOptions& options,
                                   const std::function<void(const CheckResult&)>& report) {
   using namespace validation;
+  // The host's own answers to the plug-in's calls are not the plug-in's work.
+  Host::setCallbackBrackets(&pauseWatch, &resumeWatch);
   Context context(options);
   // Loading at all comes first: without it no check means anything.
   { Instance probe = context.open(); }

@@ -5,7 +5,7 @@ namespace hosttest {
 
 inline const char* const kProbe = HOST_FIXTURE_PROBE;
 inline const char* const kLegacy = HOST_FIXTURE_LEGACY;
-inline const char* const kCrashes = HOST_FIXTURE_CRASHES;
+inline const char* const kUnsafe = HOST_FIXTURE_UNSAFE;
 inline const char* const kNullEntry = HOST_FIXTURE_NULL;
 inline const char* const kBadMagic = HOST_FIXTURE_BADMAGIC;
 inline const char* const kBadRecord = HOST_FIXTURE_BADRECORD;

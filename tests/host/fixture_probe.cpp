@@ -4,8 +4,10 @@
 // precision, no indexed program names). The probe asks the host from inside its entry with a
 // null record, logs every request it receives (fixtureRequests, process-wide so the log
 // survives effClose), passes audio through or writes a frame counter, and makes an automated
-// edit when asked through effVendorSpecific. The crashing build (FIXTURE_CRASHES=1) is the probe
-// that dies on a process call without frames, as some plug-ins do, for the validator's tests.
+// edit when asked through effVendorSpecific. The unsafe build (FIXTURE_UNSAFE=1) is the probe
+// that allocates while it processes and dies on a process call without frames, as some
+// plug-ins do, for the validator's tests.
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,10 +22,10 @@
 namespace {
 
 constexpr bool kLegacy = FIXTURE_LEGACY != 0;
-#if defined(FIXTURE_CRASHES)
-constexpr bool kCrashes = FIXTURE_CRASHES != 0;
+#if defined(FIXTURE_UNSAFE)
+constexpr bool kUnsafe = FIXTURE_UNSAFE != 0;
 #else
-constexpr bool kCrashes = false;
+constexpr bool kUnsafe = false;
 #endif
 
 std::vector<VstInt32> gRequests;
@@ -136,7 +138,13 @@ float VSTCALLBACK getParameter(AEffect* e, VstInt32 index) {
 template <typename T>
 void run(AEffect* e, T** inputs, T** outputs, VstInt32 frames, bool accumulate) {
   Probe* p = self(e);
-  if (kCrashes && frames <= 0) __builtin_trap();
+  if (kUnsafe) {
+    if (frames <= 0) __builtin_trap();
+    // Through a volatile pointer, so that the compiler keeps the allocation.
+    static void* volatile block = nullptr;
+    block = std::malloc(16);
+    std::free(block);
+  }
   if (frames > p->largestBlock) p->largestBlock = frames;
   const bool counter = p->params[0] >= 0.5f;
   for (VstInt32 i = 0; i < frames; ++i) {

@@ -83,7 +83,7 @@ TEST(Validate, JsonGivesEveryCheckAndTheCounts) {
 
 #if !defined(_WIN32)
 TEST(Validate, ACrashFailsOneCheckAndTheRestRuns) {
-  const ToolResult r = runTool({"validate", kCrashes, "--strictness", "1"});
+  const ToolResult r = runTool({"validate", kUnsafe, "--strictness", "1"});
   EXPECT_EQ(r.code, 16) << r.out;
   EXPECT_NE(r.out.find("FAIL processing: zero and negative frame counts: the plug-in crashed"),
             std::string::npos)

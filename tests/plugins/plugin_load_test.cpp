@@ -1,6 +1,7 @@
 // Loads each built plug-in binary with the host's library loader and drives it through the effect
 // record only: the exports, the record's values, names, a parameter and a delayed block, and
-// effClose.
+// effClose; and a thousand instances made and closed in a row, which the leak checker of the
+// address-sanitizer build watches.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -60,6 +61,18 @@ class PluginLoadTest : public ::testing::TestWithParam<PluginCase> {
   std::unique_ptr<plughost::PluginLibrary> library;  // unloaded when the test ends
   PluginEntry entry = nullptr;
 };
+
+TEST_P(PluginLoadTest, AThousandInstancesComeAndGo) {
+  for (int i = 0; i < 1000; ++i) {
+    AEffect* e = entry(host);
+    ASSERT_NE(e, nullptr) << "instance " << i;
+    dispatch(e, effOpen);
+    dispatch(e, effSetSampleRate, 0, 0, nullptr, i % 2 ? 48000.0f : 44100.0f);
+    dispatch(e, effMainsChanged, 0, 1);
+    dispatch(e, effMainsChanged, 0, 0);
+    dispatch(e, effClose);
+  }
+}
 
 TEST_P(PluginLoadTest, ExportsTheEntryUnderBothNamesOnly) {
   EXPECT_EQ(library->findSymbol("main"), reinterpret_cast<void*>(entry));

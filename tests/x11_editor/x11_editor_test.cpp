@@ -210,14 +210,15 @@ TEST_F(X11EditorTest, ServerDroppingThePluginsConnectionLeavesTheHostRunning) {
 // ---- lifetimes
 // -----------------------------------------------------------------------------------
 
-TEST_F(X11EditorTest, HundredOpenCloseCyclesLeakNoWindowsOrDescriptors) {
+TEST_F(X11EditorTest, TwoHundredOpenCloseCyclesLeakNoWindowsOrDescriptors) {
   plughost::Host host;
   OpenEditor editor(host, kLunivex.path, {0.25f, 0.7f});
   ASSERT_TRUE(editor.waitPainted());
   editor.close();
   const int descriptors = x11test::openFileDescriptors();
   x11test::StrayErrorWatch watch(input.get(), editor.hostDisplay());
-  for (int cycle = 0; cycle < 100; ++cycle) {
+  // Two hundred, also for the leak checker of the address-sanitizer build.
+  for (int cycle = 0; cycle < 200; ++cycle) {
     ASSERT_NE(editor.plugin().dispatch(effEditOpen, 0, editor.window().openValue(),
                                        editor.window().parentHandle()),
               0)
