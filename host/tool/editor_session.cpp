@@ -39,14 +39,8 @@ EditorSize editorRect(Plugin& plugin) {
 }
 
 void checkOptions(Plugin& plugin, EditorCommand& command) {
-  const AEffect& e = plugin.effect();
-  resolveParameters(plugin, command.parameters);
-  if (command.program && *command.program >= e.numPrograms) {
-    throw HostError(ExitCode::badOption, "--program " + std::to_string(*command.program) +
-                                             " is outside the plug-in's " +
-                                             std::to_string(e.numPrograms) + " programs");
-  }
-  if (!(e.flags & effFlagsHasEditor)) {
+  checkAgainstPlugin(plugin, command.program, command.parameters);
+  if (!(plugin.effect().flags & effFlagsHasEditor)) {
     throw HostError(ExitCode::noEditor, plugin.path() + " has no editor");
   }
 }

@@ -59,4 +59,15 @@ void resolveParameters(Plugin& plugin, std::vector<ParameterSetting>& settings) 
   }
 }
 
+void checkAgainstPlugin(Plugin& plugin, const std::optional<VstInt32>& program,
+                        std::vector<ParameterSetting>& parameters) {
+  resolveParameters(plugin, parameters);
+  const AEffect& e = plugin.effect();
+  if (program && *program >= e.numPrograms) {
+    throw HostError(ExitCode::badOption, "--program " + std::to_string(*program) +
+                                             " is outside the plug-in's " +
+                                             std::to_string(e.numPrograms) + " programs");
+  }
+}
+
 }  // namespace plughost

@@ -27,18 +27,6 @@ namespace {
 
 constexpr const char* kToolVersion = QLN_VERSION;  // the project's, from the build
 
-// Plug-in-dependent checks of the options: parameter names and indices, and the program number.
-void checkAgainstPlugin(Plugin& plugin, const std::optional<VstInt32>& program,
-                        std::vector<ParameterSetting>& parameters) {
-  resolveParameters(plugin, parameters);
-  const AEffect& e = plugin.effect();
-  if (program && *program >= e.numPrograms) {
-    throw HostError(ExitCode::badOption, "--program " + std::to_string(*program) +
-                                             " is outside the plug-in's " +
-                                             std::to_string(e.numPrograms) + " programs");
-  }
-}
-
 int runInfo(InfoCommand command, std::ostream& out) {
   Host host;
   Plugin plugin(command.plugin, host);
