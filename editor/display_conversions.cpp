@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr float kMillisecondsPerUnit = 10.0f;
-constexpr float kMillisecondsPerSecond = 1000.0f;
-constexpr float kLongestTypedSeconds = 0.01f;
-constexpr float kCentimetresPerUnit = 343.2f;
-constexpr float kInchesPerUnit = 135.1181f;
+constexpr double kMillisecondsPerSecond = 1000.0;
+constexpr double kLongestTypedMilliseconds = 10.0;
+// Sound at 343.2 m/s, in centimetres and inches per second.
+constexpr double kCentimetresPerSecond = 34320.0;
+constexpr double kInchesPerSecond = 34320.0 / 2.54;
 
 // Every callback writes into a buffer of the toolkit's text size.
 constexpr std::size_t kTextSize = QGUI::kTextBufferSize;
@@ -23,9 +23,32 @@ std::int32_t maxDelay() {
   return gMaxDelaySamples.load(std::memory_order_relaxed);
 }
 
-// The numbers shown are formed in double precision from the single-precision value and constant.
-double times(float value, float constant) {
-  return static_cast<double>(value) * static_cast<double>(constant);
+// A whole-sample count in seconds at the current rate; 0 while there is no rate.
+double seconds(std::int32_t samples) {
+  const double rate = gSampleRate.load(std::memory_order_relaxed);
+  return rate > 0.0 ? samples / rate : 0.0;
+}
+
+double milliseconds(std::int32_t samples) {
+  return seconds(samples) * kMillisecondsPerSecond;
+}
+
+// The number at the start of a typed text, as a C text-to-number conversion reads it (0 where
+// the text begins with none), in double precision so that a typed decimal keeps its digits.
+double typedNumber(const char* text) {
+  return std::strtod(text, nullptr);
+}
+
+// The whole samples in x, where x carries the rounding error of a decimal read in binary: a
+// product within a few units in the last place of a whole count is that count.
+std::int32_t wholeSamples(double x, std::int32_t limit) {
+  if (!(x > 0.0)) return 0;
+  if (x >= limit) return limit;
+  const double nearest = std::nearbyint(x);
+  if (std::fabs(x - nearest) <= 1e-9 * (nearest > 1.0 ? nearest : 1.0)) {
+    return static_cast<std::int32_t>(nearest);
+  }
+  return static_cast<std::int32_t>(std::floor(x));
 }
 
 }  // namespace
@@ -35,7 +58,7 @@ std::int32_t delayInSamples(float value) {
 }
 
 void formatMilliseconds(float value, char* text) {
-  std::snprintf(text, kTextSize, "%.1f", times(value, kMillisecondsPerUnit));
+  std::snprintf(text, kTextSize, "%.1f", milliseconds(delayInSamples(value)));
 }
 
 void formatSamples(float value, char* text) {
@@ -45,49 +68,34 @@ void formatSamples(float value, char* text) {
 float parseMilliseconds(const char* text) {
   const std::int32_t n = maxDelay();
   if (n <= 0) return 0.0f;
-  const float x = static_cast<float>(std::atof(text));
-  float seconds = 0.0f;  // also for not-a-number
-  if (x > kMillisecondsPerUnit) {
-    seconds = kLongestTypedSeconds;
-  } else if (x >= 0.0f) {
-    seconds = x / kMillisecondsPerSecond;
-  }
-  return static_cast<float>(static_cast<double>(seconds) *
-                            gSampleRate.load(std::memory_order_relaxed) / n);
+  double ms = typedNumber(text);
+  if (!(ms >= 0.0)) return 0.0f;  // negative or not a number
+  if (ms > kLongestTypedMilliseconds) ms = kLongestTypedMilliseconds;
+  const double rate = gSampleRate.load(std::memory_order_relaxed);
+  return valueForDelay(wholeSamples(ms * rate / kMillisecondsPerSecond, n), n);
 }
 
 float parseSamples(const char* text) {
   const std::int32_t n = maxDelay();
   if (n <= 0) return 0.0f;
-  const float x = static_cast<float>(std::atof(text));
-  if (!(x >= 0.0f)) return 0.0f;  // negative or not a number
-  if (x > static_cast<float>(n)) return 1.0f;
-  // count / n rounded to single precision can fall just below the count (3 / 441 gives a delay
-  // of 2): take the next float up, so that the typed whole count is the delay.
-  // Rounded to single precision through memory: on 32-bit x86 the quotient may otherwise stay
-  // in an 80-bit register, and the check below would look at a value the effect never gets.
-  volatile float quotient = x / static_cast<float>(n);
-  float value = quotient;
-  const double wanted = std::floor(static_cast<double>(x));
-  while (std::floor(static_cast<double>(value) * n) < wanted) value = std::nextafter(value, 2.0f);
-  return value;
+  return valueForDelay(wholeSamples(typedNumber(text), n), n);
 }
 
 void formatSampleRateLine(float value, char* text) {
   std::snprintf(text, kTextSize, "Sample Rate, Hz: %.0f", static_cast<double>(value));
 }
 
-void formatPreDelayLine(float value, std::int32_t samples, char* text) {
-  std::snprintf(text, kTextSize, "Pre-Delay, ms(sam): %.2f(%.0f)",
-                times(value, kMillisecondsPerUnit), static_cast<double>(samples));
+void formatPreDelayLine(std::int32_t samples, char* text) {
+  std::snprintf(text, kTextSize, "Pre-Delay, ms(sam): %.2f(%.0f)", milliseconds(samples),
+                static_cast<double>(samples));
 }
 
-void formatChannelShiftLine(float value, std::int32_t samples, char* text) {
-  std::snprintf(text, kTextSize, "Ch. Shift, ms(sam): %.2f(%.0f)",
-                times(value, kMillisecondsPerUnit), static_cast<double>(samples));
+void formatChannelShiftLine(std::int32_t samples, char* text) {
+  std::snprintf(text, kTextSize, "Ch. Shift, ms(sam): %.2f(%.0f)", milliseconds(samples),
+                static_cast<double>(samples));
 }
 
-void formatDistanceLine(float value, char* text) {
+void formatDistanceLine(std::int32_t samples, char* text) {
   std::snprintf(text, kTextSize, "Distance, cm(inch): %.1f(%.1f)",
-                times(value, kCentimetresPerUnit), times(value, kInchesPerUnit));
+                seconds(samples) * kCentimetresPerSecond, seconds(samples) * kInchesPerSecond);
 }

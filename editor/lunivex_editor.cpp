@@ -115,17 +115,21 @@ bool LunivexEditor::open(void* ptr) {
   preDelayLine = addLine(CRectangle(497, 20, 672, 34));
   // The pre-delay is the smaller value, whose whole samples are the smaller of the two delays.
   preDelayLine->setValueToText(
-      [](float value, char* text) { formatPreDelayLine(value, delayInSamples(value), text); });
+      [](float value, char* text) { formatPreDelayLine(delayInSamples(value), text); });
   newFrame->addChild(preDelayLine);
   channelShiftLine = addLine(CRectangle(497, 35, 672, 49));
   channelShiftLine->setValueToTextWithData(
-      [](float value, char* text, void* editor) {
-        formatChannelShiftLine(value, static_cast<LunivexEditor*>(editor)->shiftSamples, text);
+      [](float, char* text, void* editor) {
+        formatChannelShiftLine(static_cast<LunivexEditor*>(editor)->shiftSamples, text);
       },
       this);
   newFrame->addChild(channelShiftLine);
   distanceLine = addLine(CRectangle(497, 50, 672, 64));
-  distanceLine->setValueToText(formatDistanceLine);
+  distanceLine->setValueToTextWithData(
+      [](float, char* text, void* editor) {
+        formatDistanceLine(static_cast<LunivexEditor*>(editor)->shiftSamples, text);
+      },
+      this);
   newFrame->addChild(distanceLine);
 
   updateReadout();
@@ -181,11 +185,16 @@ void LunivexEditor::showParameter(VstInt32 index) {
     (index == 0 ? msField0 : msField1)->setValue(value);
     (index == 0 ? sampleField0 : sampleField1)->setValue(value);
   } else {
-    // The rate changed: the sample counts change while the values stay.
-    sampleField0->setValue(parameter(0));
-    sampleField0->setDirty(true);
-    sampleField1->setValue(parameter(1));
-    sampleField1->setDirty(true);
+    // The rate changed: the sample counts, and the times they make, change while the values
+    // stay.
+    for (CTextEdit* field : {msField0, sampleField0}) {
+      field->setValue(parameter(0));
+      field->setDirty(true);
+    }
+    for (CTextEdit* field : {msField1, sampleField1}) {
+      field->setValue(parameter(1));
+      field->setDirty(true);
+    }
   }
   updateReadout();
 }

@@ -39,6 +39,16 @@ inline VstInt32 delayForValue(float value, VstInt32 length) {
   return product < 2147483647.0 ? static_cast<VstInt32>(product) : 2147483647;
 }
 
+// The parameter value that stores a delay of `count` whole samples on lines of `length`: the
+// middle of the values whose delay is count, (count + 0.5) / length, so that a host that saves the
+// value with 6 significant digits, as a float or through its text gives count back. 0 for counts
+// at or below 0 (0 survives every rounding) and 1 for counts at or above length.
+inline float valueForDelay(VstInt32 count, VstInt32 length) {
+  if (count <= 0 || length <= 0) return 0.0f;
+  if (count >= length) return 1.0f;
+  return static_cast<float>((static_cast<double>(count) + 0.5) / length);
+}
+
 // The maximum delay for a rate, in samples: 10 ms truncated towards zero (441 at 44100 Hz,
 // 0 below 100 Hz). rate: as returned by sanitizeSampleRate.
 inline VstInt32 maxDelayForRate(float rate) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "effects/delay_state.h"
@@ -39,12 +42,18 @@ std::string text(void (*format)(float, char*), float value) {
   return buffer;
 }
 
-std::string line(void (*format)(float, std::int32_t, char*), float value, std::int32_t samples) {
+std::string line(void (*format)(std::int32_t, char*), std::int32_t samples) {
   char buffer[256] = {};
-  format(value, samples, buffer);
+  format(samples, buffer);
   return buffer;
 }
 
+// The rates the tables run at, with their maximum delays.
+const Rate kRates[] = {
+    {22050.0f, 220}, {44100.0f, 441}, {48000.0f, 480}, {96000.0f, 960}, {192000.0f, 1920}};
+
+// The fields show the delay the audio has: whole samples, and those samples in milliseconds
+// (174 samples at 44.1 kHz are 3.95 ms, not the 4.0 of the value's nominal time).
 TEST_F(ConversionsTest, FieldTexts) {
   setRate(44100.0f);
   struct Case {
@@ -53,38 +62,58 @@ TEST_F(ConversionsTest, FieldTexts) {
     const char* samples;
   };
   const Case cases[] = {
-      {0.0f, "0.0", "0"},      {0.25f, "2.5", "110"}, {0.5f, "5.0", "220"}, {0.7f, "7.0", "308"},
-      {0.999f, "10.0", "440"}, {1.0f, "10.0", "441"}, {1e-30f, "0.0", "0"}, {-0.5f, "-5.0", "0"},
+      {0.0f, "0.0", "0"},   {0.25f, "2.5", "110"},       {0.5f, "5.0", "220"},
+      {0.7f, "7.0", "308"}, {0.999f, "10.0", "440"},     {1.0f, "10.0", "441"},
+      {1e-30f, "0.0", "0"}, {-0.5f, "0.0", "0"},         {174.5f / 441.0f, "3.9", "174"},
+      {0.002f, "0.0", "0"}, {1.5f / 441.0f, "0.0", "1"}, {4.5f / 441.0f, "0.1", "4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     EXPECT_EQ(text(formatMilliseconds, c.value), c.ms);
     EXPECT_EQ(text(formatSamples, c.value), c.samples);
   }
+  setRate(22050.0f);
+  EXPECT_EQ(text(formatMilliseconds, 0.7f), "6.9");  // 153 samples
 }
 
+// A typed time gives the whole samples it truncates to, from the typed decimal itself.
 TEST_F(ConversionsTest, TypedMilliseconds) {
   struct Case {
     float hz;
     const char* typed;
-    float expected;
+    std::int32_t samples;
   };
   const Case cases[] = {
-      {44100.0f, "5", 0.5f},
-      {44100.0f, "2.5", 0.25f},
-      {44100.0f, "12", 1.0f},
-      {44100.0f, "-3", 0.0f},
-      {44100.0f, "abc", 0.0f},
-      {44100.0f, "", 0.0f},
-      {44100.0f, "  7.5ms", 0.75f},
-      {48000.0f, "10", 1.0f},
-      {22050.0f, "10", static_cast<float>(0.01f * 22050.0 / 220.0)},  // 1.0022727: above 1
-      {22050.0f, "5", static_cast<float>(0.005f * 22050.0 / 220.0)},
+      {44100.0f, "5", 220},       {44100.0f, "2.5", 110},  {44100.0f, "12", 441},
+      {44100.0f, "-3", 0},        {44100.0f, "abc", 0},    {44100.0f, "", 0},
+      {44100.0f, "  7.5ms", 330}, {44100.0f, "10", 441},   {44100.0f, "1e9", 441},
+      {44100.0f, "nan", 0},       {48000.0f, "10", 480},   {48000.0f, "7", 336},
+      {48000.0f, "0.35", 16},     {22050.0f, "10", 220},   {22050.0f, "5", 110},
+      {96000.0f, "3.3", 316},     {192000.0f, "0.005", 0}, {192000.0f, "9.99", 1918},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " at " + std::to_string(c.hz));
     setRate(c.hz);
-    EXPECT_FLOAT_EQ(parseMilliseconds(c.typed), c.expected);
+    const float value = parseMilliseconds(c.typed);
+    EXPECT_EQ(value, valueForDelay(c.samples, gMaxDelaySamples.load()));
+    EXPECT_EQ(delayInSamples(value), c.samples);
+  }
+}
+
+// Every time typed with two decimals, at every rate, against the count worked out in whole
+// numbers: no typed time loses a sample to binary rounding.
+TEST_F(ConversionsTest, EveryTypedHundredthOfAMillisecond) {
+  for (const Rate rate : kRates) {
+    SCOPED_TRACE(rate.hz);
+    setRate(rate.hz);
+    const auto hz = static_cast<std::int64_t>(rate.hz);
+    for (std::int64_t hundredths = 0; hundredths <= 1000; ++hundredths) {
+      char typed[32];
+      std::snprintf(typed, sizeof typed, "%lld.%02lld", static_cast<long long>(hundredths / 100),
+                    static_cast<long long>(hundredths % 100));
+      const std::int64_t expected = std::min<std::int64_t>(hundredths * hz / 100000, rate.maxDelay);
+      ASSERT_EQ(delayInSamples(parseMilliseconds(typed)), expected) << "typed " << typed;
+    }
   }
 }
 
@@ -94,24 +123,35 @@ TEST_F(ConversionsTest, TypedSamples) {
   EXPECT_EQ(parseSamples("441"), 1.0f);
   EXPECT_EQ(parseSamples("-4"), 0.0f);
   EXPECT_EQ(parseSamples("x12"), 0.0f);
-  EXPECT_FLOAT_EQ(parseSamples("110"), 110.0f / 441.0f);
+  EXPECT_EQ(parseSamples("0"), 0.0f);
+  EXPECT_FLOAT_EQ(parseSamples("110"), 110.5f / 441.0f);
+  EXPECT_FLOAT_EQ(parseSamples("110.9"), 110.5f / 441.0f);
   const std::string longText(255, '9');
   EXPECT_EQ(parseSamples(longText.c_str()), 1.0f);
   setRate(22050.0f);
   EXPECT_EQ(parseSamples("220"), 1.0f);
 }
 
-// Every whole count typed shows and delays by exactly that count, at every rate, even where
-// count / n rounds below the count in single precision.
-TEST_F(ConversionsTest, EveryTypedWholeCountIsTheDelay) {
-  for (const Rate rate : {Rate{44100.0f, 441}, Rate{48000.0f, 480}, Rate{22050.0f, 220},
-                          Rate{96000.0f, 960}, Rate{100.0f, 1}}) {
+// Every whole count typed shows and delays by exactly that count, at every rate, and keeps it
+// through what hosts do to a saved value: 6 significant digits (one host saves "%g"), 7, and a
+// single-precision float read back from text.
+TEST_F(ConversionsTest, EveryTypedWholeCountSurvivesTheHostsRounding) {
+  for (const Rate rate : kRates) {
     SCOPED_TRACE(rate.hz);
     setRate(rate.hz);
     for (std::int32_t count = 0; count <= rate.maxDelay; ++count) {
       const float value = parseSamples(std::to_string(count).c_str());
       ASSERT_EQ(delayForValue(value, rate.maxDelay), count) << "typed " << count;
       ASSERT_EQ(text(formatSamples, value), std::to_string(count)) << "typed " << count;
+      for (const char* format : {"%g", "%.7g", "%.9g"}) {
+        char saved[64];
+        std::snprintf(saved, sizeof saved, format, static_cast<double>(value));
+        ASSERT_EQ(delayForValue(static_cast<float>(std::strtod(saved, nullptr)), rate.maxDelay),
+                  count)
+            << "typed " << count << ", saved as " << saved;
+        ASSERT_EQ(delayForValue(std::strtof(saved, nullptr), rate.maxDelay), count)
+            << "typed " << count << ", read back as a float from " << saved;
+      }
     }
   }
 }
@@ -123,23 +163,32 @@ TEST_F(ConversionsTest, NoDelayBelow100Hz) {
   EXPECT_EQ(parseMilliseconds("5"), 0.0f);
   EXPECT_EQ(parseSamples("5"), 0.0f);
   EXPECT_EQ(text(formatSamples, 0.7f), "0");
-  EXPECT_EQ(line(formatPreDelayLine, 0.25f, delayInSamples(0.25f)), "Pre-Delay, ms(sam): 2.50(0)");
+  EXPECT_EQ(text(formatMilliseconds, 0.7f), "0.0");
+  EXPECT_EQ(line(formatPreDelayLine, delayInSamples(0.25f)), "Pre-Delay, ms(sam): 0.00(0)");
+  setRate(0.0f);
+  EXPECT_EQ(line(formatDistanceLine, 3), "Distance, cm(inch): 0.0(0.0)");
 }
 
+// The readout's times and distance are those of the whole-sample delays.
 TEST_F(ConversionsTest, ReadoutLines) {
   setRate(44100.0f);
   EXPECT_EQ(text(formatSampleRateLine, 44100.0f), "Sample Rate, Hz: 44100");
   EXPECT_EQ(text(formatSampleRateLine, 48000.0f), "Sample Rate, Hz: 48000");
   // Parameters 0.25 and 0.7: delays of 110 and 308 samples.
-  EXPECT_EQ(line(formatPreDelayLine, 0.25f, 110), "Pre-Delay, ms(sam): 2.50(110)");
-  EXPECT_EQ(line(formatChannelShiftLine, 0.7f - 0.25f, 198), "Ch. Shift, ms(sam): 4.50(198)");
-  EXPECT_EQ(text(formatDistanceLine, 0.7f - 0.25f), "Distance, cm(inch): 154.4(60.8)");
-  // Equal delays, and one channel at 0 with the other at 1.
-  EXPECT_EQ(line(formatChannelShiftLine, 0.0f, 0), "Ch. Shift, ms(sam): 0.00(0)");
-  EXPECT_EQ(text(formatDistanceLine, 0.0f), "Distance, cm(inch): 0.0(0.0)");
-  EXPECT_EQ(line(formatPreDelayLine, 0.0f, 0), "Pre-Delay, ms(sam): 0.00(0)");
-  EXPECT_EQ(line(formatChannelShiftLine, 1.0f, 441), "Ch. Shift, ms(sam): 10.00(441)");
-  EXPECT_EQ(text(formatDistanceLine, 1.0f), "Distance, cm(inch): 343.2(135.1)");
+  EXPECT_EQ(line(formatPreDelayLine, 110), "Pre-Delay, ms(sam): 2.49(110)");
+  EXPECT_EQ(line(formatChannelShiftLine, 198), "Ch. Shift, ms(sam): 4.49(198)");
+  EXPECT_EQ(line(formatDistanceLine, 198), "Distance, cm(inch): 154.1(60.7)");
+  // Equal delays, one sample apart, and one channel at 0 with the other at 441.
+  EXPECT_EQ(line(formatChannelShiftLine, 0), "Ch. Shift, ms(sam): 0.00(0)");
+  EXPECT_EQ(line(formatDistanceLine, 0), "Distance, cm(inch): 0.0(0.0)");
+  EXPECT_EQ(line(formatChannelShiftLine, 1), "Ch. Shift, ms(sam): 0.02(1)");
+  EXPECT_EQ(line(formatDistanceLine, 1), "Distance, cm(inch): 0.8(0.3)");
+  EXPECT_EQ(line(formatPreDelayLine, 0), "Pre-Delay, ms(sam): 0.00(0)");
+  EXPECT_EQ(line(formatChannelShiftLine, 441), "Ch. Shift, ms(sam): 10.00(441)");
+  EXPECT_EQ(line(formatDistanceLine, 441), "Distance, cm(inch): 343.2(135.1)");
+  setRate(48000.0f);
+  EXPECT_EQ(line(formatChannelShiftLine, 215), "Ch. Shift, ms(sam): 4.48(215)");
+  EXPECT_EQ(line(formatDistanceLine, 480), "Distance, cm(inch): 343.2(135.1)");
 }
 
 }  // namespace

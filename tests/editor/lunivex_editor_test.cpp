@@ -93,20 +93,20 @@ TEST_F(DelayEditorTest, FieldsAndReadoutShowTheDelaysTheAudioHas) {
        0.25f,
        0.7f,
        {"2.5", "7.0", "110", "308"},
-       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 2.50(110)", "Ch. Shift, ms(sam): 4.50(198)",
-        "Distance, cm(inch): 154.4(60.8)"}},
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 2.49(110)", "Ch. Shift, ms(sam): 4.49(198)",
+        "Distance, cm(inch): 154.1(60.7)"}},
       {48000,
        0.25f,
        0.7f,
        {"2.5", "7.0", "120", "335"},
-       {"Sample Rate, Hz: 48000", "Pre-Delay, ms(sam): 2.50(120)", "Ch. Shift, ms(sam): 4.50(215)",
-        "Distance, cm(inch): 154.4(60.8)"}},
+       {"Sample Rate, Hz: 48000", "Pre-Delay, ms(sam): 2.50(120)", "Ch. Shift, ms(sam): 4.48(215)",
+        "Distance, cm(inch): 153.7(60.5)"}},
       {22050,
        0.25f,
        0.7f,
-       {"2.5", "7.0", "55", "153"},
-       {"Sample Rate, Hz: 22050", "Pre-Delay, ms(sam): 2.50(55)", "Ch. Shift, ms(sam): 4.50(98)",
-        "Distance, cm(inch): 154.4(60.8)"}},
+       {"2.5", "6.9", "55", "153"},
+       {"Sample Rate, Hz: 22050", "Pre-Delay, ms(sam): 2.49(55)", "Ch. Shift, ms(sam): 4.44(98)",
+        "Distance, cm(inch): 152.5(60.1)"}},
       {44100,
        0.0f,
        1.0f,
@@ -117,15 +117,29 @@ TEST_F(DelayEditorTest, FieldsAndReadoutShowTheDelaysTheAudioHas) {
        0.5f,
        0.5f,
        {"5.0", "5.0", "220", "220"},
-       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 5.00(220)", "Ch. Shift, ms(sam): 0.00(0)",
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 4.99(220)", "Ch. Shift, ms(sam): 0.00(0)",
         "Distance, cm(inch): 0.0(0.0)"}},
+      // Two values with the same delay: no shift, however far apart the values are.
+      {44100,
+       220.1f / 441.0f,
+       220.9f / 441.0f,
+       {"5.0", "5.0", "220", "220"},
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 4.99(220)", "Ch. Shift, ms(sam): 0.00(0)",
+        "Distance, cm(inch): 0.0(0.0)"}},
+      // 174 samples are 3.95 ms, whatever the value's nominal 3.96 ms.
+      {44100,
+       174.6f / 441.0f,
+       0.0f,
+       {"3.9", "0.0", "174", "0"},
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 0.00(0)", "Ch. Shift, ms(sam): 3.95(174)",
+        "Distance, cm(inch): 135.4(53.3)"}},
       // The shift of the delays (111 - 110), not of the values (0.2 samples' worth).
       {44100,
        110.9f / 441.0f,
        111.1f / 441.0f,
        {"2.5", "2.5", "110", "111"},
-       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 2.51(110)", "Ch. Shift, ms(sam): 0.00(1)",
-        "Distance, cm(inch): 0.2(0.1)"}},
+       {"Sample Rate, Hz: 44100", "Pre-Delay, ms(sam): 2.49(110)", "Ch. Shift, ms(sam): 0.02(1)",
+        "Distance, cm(inch): 0.8(0.3)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.rate) + " " + std::to_string(c.left) + " " +
@@ -140,17 +154,18 @@ TEST_F(DelayEditorTest, FieldsAndReadoutShowTheDelaysTheAudioHas) {
   }
 }
 
-TEST_F(DelayEditorTest, RateChangeRefreshesSampleCountsOnly) {
+TEST_F(DelayEditorTest, RateChangeRefreshesTheCountsAndTimes) {
   effect->setParameter(0, 0.5f);
   open();
   effect->dispatcher(effSetSampleRate, 0, 0, nullptr, 48000.0f);
   EXPECT_EQ(fields(), (std::vector<std::string>{"5.0", "0.0", "240", "0"}));
   EXPECT_EQ(readout()[0], "Sample Rate, Hz: 48000");
   EXPECT_TRUE(editor()->sampleField(0)->isDirty());
+  EXPECT_TRUE(editor()->millisecondField(0)->isDirty());
 
   // Below 100 Hz there is no delay: finite numbers everywhere.
   effect->dispatcher(effSetSampleRate, 0, 0, nullptr, 50.0f);
-  EXPECT_EQ(fields(), (std::vector<std::string>{"5.0", "0.0", "0", "0"}));
+  EXPECT_EQ(fields(), (std::vector<std::string>{"0.0", "0.0", "0", "0"}));
   EXPECT_EQ(readout()[1], "Pre-Delay, ms(sam): 0.00(0)");
 }
 
@@ -204,7 +219,7 @@ TEST_F(DelayEditorTest, KnobDragReachesTheHostAsOneGesture) {
   EXPECT_FLOAT_EQ(effect->getParameter(1), 0.7f);
   EXPECT_EQ(effect->getParameter(0), 0.0f);
   EXPECT_EQ(fields(), (std::vector<std::string>{"0.0", "7.0", "0", "308"}));
-  EXPECT_EQ(readout()[2], "Ch. Shift, ms(sam): 7.00(308)");
+  EXPECT_EQ(readout()[2], "Ch. Shift, ms(sam): 6.98(308)");
 }
 
 // Several hosts run their whole event loop inside audioMasterIdle, which the drag loop calls: the
@@ -309,14 +324,17 @@ TEST_F(DelayEditorTest, TypedEntriesSetTheirParameter) {
       {0, "garbage", 44100, 0.0f, "0.0"},
       {1, "-3", 44100, 0.0f, "0.0"},
       {1, longText.c_str(), 44100, 1.0f, "10.0"},
-      {2, "300", 44100, 300.0f / 441.0f, "300"},
-      {3, "3", 44100, 3.0f / 441.0f, "3"},
+      {2, "300", 44100, 300.5f / 441.0f, "300"},
+      {3, "3", 44100, 3.5f / 441.0f, "3"},
       {2, "9999", 44100, 1.0f, "441"},
       {3, "-1", 44100, 0.0f, "0"},
       {2, "abc", 44100, 0.0f, "0"},
       {3, longText.c_str(), 44100, 1.0f, "441"},
-      // 10 ms at 22050 Hz converts to 1.0022727: the effect and the host get 1.
+      // 10 ms at 22050 Hz is 220.5 samples: the longest delay, 1.
       {1, "10", 22050, 1.0f, "10.0"},
+      // 7 ms at 48 kHz are 336 samples exactly, stored as the middle of that count's values.
+      {0, "7", 48000, 336.5f / 480.0f, "7.0"},
+      {2, "220", 44100, 220.5f / 441.0f, "220"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.field) + " '" + std::string(c.typed).substr(0, 12) + "'");
@@ -337,11 +355,10 @@ TEST_F(DelayEditorTest, TypedEntriesSetTheirParameter) {
     ASSERT_TRUE(hl::pressReturnInTextEntry());
     idle();
 
-    if (c.field >= 2 && c.value > 0.0f && c.value < 1.0f) {
+    EXPECT_FLOAT_EQ(effect->getParameter(index), c.value);
+    if (c.field >= 2) {
       EXPECT_EQ(delayForValue(effect->getParameter(index), effect->lineLength()),
                 std::stoi(c.shows));
-    } else {
-      EXPECT_FLOAT_EQ(effect->getParameter(index), c.value);
     }
     EXPECT_EQ(effect->getParameter(1 - index), 0.25f);
     // The entry's gesture on the field's parameter, then the typed value (the field reports it
@@ -395,7 +412,7 @@ TEST_F(DelayEditorTest, ChangesFromAnotherThreadShowAtTheNextIdle) {
   automation.join();
   idle();
   EXPECT_EQ(fields(), (std::vector<std::string>{"2.5", "7.0", "110", "308"}));
-  EXPECT_EQ(readout()[2], "Ch. Shift, ms(sam): 4.50(198)");
+  EXPECT_EQ(readout()[2], "Ch. Shift, ms(sam): 4.49(198)");
   EXPECT_FLOAT_EQ(editor()->knob(1)->getValue(), 0.7f);
 }
 
