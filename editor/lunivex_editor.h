@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "editor/aeff_gui_editor.h"
+#include "effects/delay_editor_link.h"
 #include "gui/control_listener.h"
 
 namespace QGUI {
@@ -23,7 +24,7 @@ class CParamDisplay;
 class CTextEdit;
 }  // namespace QGUI
 
-class LunivexEditor : public AEffGUIEditor, public QGUI::CControlListener {
+class LunivexEditor : public AEffGUIEditor, public DelayEditorLink, public QGUI::CControlListener {
  public:
   // Control tags: knobs, millisecond fields and sample fields of parameters 0 and 1.
   enum : std::int32_t {

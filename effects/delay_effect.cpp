@@ -3,7 +3,8 @@
 
 #include <cstdio>
 
-#include "editor/lunivex_editor.h"
+#include "editor/aeff_editor.h"
+#include "effects/delay_editor_link.h"
 #include "effects/delay_state.h"
 #include "shell/text_copy.h"
 
@@ -37,7 +38,7 @@ DelayEffect::DelayEffect(audioMasterCallback audioMaster, VstInt32 uniqueID, con
   resetLines(maxDelayForRate(sampleRate));
 
   // Attaches itself (setEditor), which sets the record's editor flag; owned by the effect.
-  delayEditor = new LunivexEditor(this);
+  delayEditor = createDelayEditor(this);
 }
 
 DelayEffect::~DelayEffect() {

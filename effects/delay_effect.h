@@ -18,7 +18,7 @@
 #include "effects/delay_program.h"
 #include "shell/audio_effect_x.h"
 
-class LunivexEditor;
+class DelayEditorLink;
 
 class DelayEffect : public AudioEffectX {
  public:
@@ -85,7 +85,7 @@ class DelayEffect : public AudioEffectX {
   void notifyEditor(VstInt32 index, float value);
 
   const char* effectName;
-  LunivexEditor* delayEditor = nullptr;      // the editor, owned through AudioEffect::editor
+  DelayEditorLink* delayEditor = nullptr;    // the editor, owned through AudioEffect::editor
   std::unique_ptr<DelayProgram[]> programs;  // kNumPrograms entries
   std::atomic<float> delayLeft{0.0f};        // parameter 0, 0..1
   std::atomic<float> delayRight{0.0f};       // parameter 1, 0..1

@@ -9,6 +9,7 @@
 #include "delay_test_support.h"
 #include "editor/aeff_editor.h"
 #include "effects/delay_state.h"
+#include "tests/effects/stand_in_editor.h"
 
 using namespace delaytest;
 
@@ -235,6 +236,18 @@ TEST_P(DelayEffectTest, ParameterChangesEditTheCurrentProgram) {
   const Stereo expected = run(*check, in, Precision::Single);
   const Stereo out = run(*effect, in, Precision::Single);
   EXPECT_EQ(firstMismatch(out.ch2, expected.ch2), -1);
+}
+
+// The effect tells its editor of each parameter change and each rate change (which changes the
+// sample counts shown while the values stay).
+TEST_P(DelayEffectTest, TheEditorHearsOfParameterAndRateChanges) {
+  const int before = gStandInNotifications.load();
+  effect->setParameter(0, 0.5f);
+  EXPECT_EQ(gStandInNotifications.load(), before + 1);
+  effect->getEffectRecord()->setParameter(effect->getEffectRecord(), 1, 0.25f);
+  EXPECT_EQ(gStandInNotifications.load(), before + 2);
+  effect->dispatcher(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+  EXPECT_EQ(gStandInNotifications.load(), before + 3);
 }
 
 TEST_P(DelayEffectTest, ProgramNumbersOutsideTheBankAreIgnored) {

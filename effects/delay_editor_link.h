@@ -1,0 +1,24 @@
+// How a delay effect reaches its editor without knowing the toolkit: the effect makes its editor
+// through createDelayEditor in its constructor and tells it of every parameter and rate change.
+// The plug-in targets link the panel's definition (editor/delay_editor_factory.cpp); programs
+// that need no panel, such as the effect tests and the benchmark, link one of their own.
+#pragma once
+
+#include "shell/aeffect.h"
+
+class AudioEffect;
+
+class DelayEditorLink {
+ public:
+  // Index 0 or 1: that parameter changed to value; -1: the sample rate changed, the values did
+  // not. Called on whatever thread set the parameter.
+  virtual void parameterChanged(VstInt32 index, float value) = 0;
+
+ protected:
+  // The editor is deleted through AEffEditor, which the effect owns; never through the link.
+  ~DelayEditorLink() = default;
+};
+
+// Makes the editor of `effect`, which attaches itself (AudioEffect::setEditor: the effect owns
+// it from there on), and answers its link; nullptr for an effect without an editor.
+DelayEditorLink* createDelayEditor(AudioEffect* effect);
