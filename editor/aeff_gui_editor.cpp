@@ -44,7 +44,7 @@ void AEffGUIEditor::idle() {
   // Where the host does not deliver the frame window's events (X11), the host's idle request
   // reads them (a press may run a control's tracking loop from inside this call); the idle
   // step of such a loop reads only paint requests.
-  if (frame && !inStepIdle) frame->handleWindowEvents();
+  if (frame && !inIdleRedraw) frame->handleWindowEvents();
   if (frame) frame->idle();
 }
 
@@ -95,9 +95,9 @@ void AEffGUIEditor::idleStep() {
     now += 4;
     if (ticksAfter(nextIdleTicks - 50, now) > 0) return;
   }
-  inStepIdle = true;
+  inIdleRedraw = true;
   idle();
-  inStepIdle = false;
+  inIdleRedraw = false;
   QGUI::platform::dispatchOnePendingPaint();
   nextIdleTicks = now + 100;
   inIdleStep = true;

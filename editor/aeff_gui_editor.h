@@ -53,6 +53,6 @@ class AEffGUIEditor : public AEffEditor, public QGUI::CFrameEditor {
   ERect rect;                   // size reported to the host; the concrete editor fills it in
   std::uint32_t nextIdleTicks;  // tick count before which idleStep only sleeps
   bool inIdleStep;              // true only while idleStep waits for the host's idle call
-  bool inStepIdle = false;      // true only while idleStep runs the idle redraw
+  bool inIdleRedraw = false;    // true only while idleStep runs the idle redraw
   QGUI::CFrame* frame;          // owned while open; null while closed
 };

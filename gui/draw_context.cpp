@@ -290,14 +290,14 @@ void CDrawContext::selectFont(std::int32_t fontId, std::int32_t size, std::int32
   currentFontFace = face;
   currentFontSize = wantedSize;
 
-  platform::FontSpec spec;
-  spec.faceName = entry.faceName;
-  spec.height = wantedSize;
-  spec.weight = (face & kFaceBold) || fontId == kFontSystem ? 700 : 400;
-  spec.italic = (face & kFaceItalic) != 0;
-  spec.underline = (face & kFaceUnderline) != 0;
-  spec.pitchFamily = entry.pitchFamily;
-  platform::Font* created = platform::createFont(spec);
+  platform::FontRequest request;
+  request.faceName = entry.faceName;
+  request.height = wantedSize;
+  request.weight = (face & kFaceBold) || fontId == kFontSystem ? 700 : 400;
+  request.italic = (face & kFaceItalic) != 0;
+  request.underline = (face & kFaceUnderline) != 0;
+  request.pitchFamily = entry.pitchFamily;
+  platform::Font* created = platform::createFont(request);
   if (!created) return;
   platform::selectFont(systemContext, created);
   platform::deleteFont(font);

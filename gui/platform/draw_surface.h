@@ -28,7 +28,7 @@ void deletePen(Pen* pen);
 Brush* createSolidBrush(CRgbaColor color);
 void deleteBrush(Brush* brush);
 
-struct FontSpec {
+struct FontRequest {
   const char* faceName = "Arial";
   std::int32_t height = 12;   // character height in pixels (not cell height)
   std::int32_t weight = 400;  // 400 normal, 700 bold
@@ -37,7 +37,7 @@ struct FontSpec {
   FontPitchFamily pitchFamily = FontPitchFamily::variableSwiss;
 };
 // Matches the face on the system (a metric twin may stand in for Arial); null when none.
-Font* createFont(const FontSpec& spec);
+Font* createFont(const FontRequest& request);
 void deleteFont(Font* font);
 
 // The objects selected in a surface. A new surface has the back end's stock objects selected

@@ -435,14 +435,14 @@ TEST_F(DrawContextTest, FontSelectionFollowsTheTable) {
     offscreen.selectFont(c.id, c.size, c.face);
     EXPECT_EQ(offscreen.getFont(), c.expectedId);
     EXPECT_EQ(offscreen.getFontSize(), c.height);
-    const platform::FontSpec* spec =
-        headless::fontSpec(platform::currentFont(offscreen.getSystemContext()));
-    ASSERT_NE(spec, nullptr);
-    EXPECT_STREQ(spec->faceName, c.faceName);
-    EXPECT_EQ(spec->height, c.height);
-    EXPECT_EQ(spec->weight, c.weight);
-    EXPECT_EQ(spec->italic, c.italic);
-    EXPECT_EQ(spec->underline, c.underline);
+    const platform::FontRequest* request =
+        headless::fontRequest(platform::currentFont(offscreen.getSystemContext()));
+    ASSERT_NE(request, nullptr);
+    EXPECT_STREQ(request->faceName, c.faceName);
+    EXPECT_EQ(request->height, c.height);
+    EXPECT_EQ(request->weight, c.weight);
+    EXPECT_EQ(request->italic, c.italic);
+    EXPECT_EQ(request->underline, c.underline);
   }
 }
 

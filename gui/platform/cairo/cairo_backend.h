@@ -43,7 +43,7 @@ struct Brush {
 };
 
 struct Font {
-  FontSpec spec;
+  FontRequest request;
   std::string requestedFace;  // as asked for
   std::string matchedFamily;  // what the system's font matching chose for it
   cairo_font_face_t* face = nullptr;

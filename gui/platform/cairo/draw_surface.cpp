@@ -71,27 +71,28 @@ std::string matchFamily(const char* face, bool bold, bool italic) {
   return family;
 }
 
-Font* makeFont(const FontSpec& spec, bool stock) {
+Font* makeFont(const FontRequest& request, bool stock) {
   auto* font = new Font;
-  font->spec = spec;
-  font->requestedFace = spec.faceName ? spec.faceName : "";
-  font->spec.faceName = font->requestedFace.c_str();
-  const bool bold = spec.weight >= 600;
-  font->matchedFamily = matchFamily(font->requestedFace.c_str(), bold, spec.italic);
-  font->face = cairo_toy_font_face_create(
-      font->matchedFamily.c_str(), spec.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-      bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  font->request = request;
+  font->requestedFace = request.faceName ? request.faceName : "";
+  font->request.faceName = font->requestedFace.c_str();
+  const bool bold = request.weight >= 600;
+  font->matchedFamily = matchFamily(font->requestedFace.c_str(), bold, request.italic);
+  font->face =
+      cairo_toy_font_face_create(font->matchedFamily.c_str(),
+                                 request.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                 bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   font->stock = stock;
   return font;
 }
 
 Font& stockFont() {
   static Font* font = [] {
-    FontSpec spec;
-    spec.faceName = "Sans";
-    spec.height = 13;
-    spec.weight = 700;
-    return makeFont(spec, true);
+    FontRequest request;
+    request.faceName = "Sans";
+    request.height = 13;
+    request.weight = 700;
+    return makeFont(request, true);
   }();
   return *font;
 }
@@ -240,7 +241,7 @@ void strokeLine(Surface* surface, std::int32_t x0, std::int32_t y0, std::int32_t
   const CRectangle& area = writer.area();
   if (area.isEmpty()) return;
   // Wide pens are drawn as a square stamp around each pixel of the thin line; the dotted
-  // style applies to one-pixel pens only, as on the specified platform.
+  // style applies to one-pixel pens only, as on Windows.
   const std::int32_t width = std::max<std::int32_t>(1, pen->width);
   const bool dotted = pen->style == PenStyle::dotted && width == 1;
   const std::uint32_t rgb = packRgb(pen->color);
@@ -322,7 +323,7 @@ void arcPath(cairo_t* cr, const EllipseGeometry& e, double radiusInset, const CP
   if (rx <= 0 || ry <= 0) return;
   const double a0 = rayAngle(e, start);
   double a1 = rayAngle(e, end);
-  // Equal rays make a full ellipse, as on the specified platform.
+  // Equal rays make a full ellipse, as on Windows.
   if (a1 >= a0) a1 -= 2 * M_PI;
   cairo_save(cr);
   cairo_translate(cr, e.cx, e.cy);
@@ -341,7 +342,7 @@ struct TextLayout {
 
 void applyFont(cairo_t* cr, const Font* font) {
   cairo_set_font_face(cr, font->face);
-  cairo_set_font_size(cr, std::max<std::int32_t>(1, font->spec.height));
+  cairo_set_font_size(cr, std::max<std::int32_t>(1, font->request.height));
 }
 
 TextLayout layoutText(cairo_t* cr, const char* text) {
@@ -388,8 +389,8 @@ void deleteBrush(Brush* brush) {
   deleteObject(brush);
 }
 
-Font* createFont(const FontSpec& spec) {
-  Font* font = makeFont(spec, false);
+Font* createFont(const FontRequest& request) {
+  Font* font = makeFont(request, false);
   countNew(mutableObjectCounts().fontsCreated, mutableObjectCounts().fontsAlive);
   return font;
 }
@@ -576,8 +577,8 @@ void drawText(Surface* surface, const char* text, const CRectangle& rect, std::i
   cairo_set_source_rgb(cr, fg.red / 255.0, fg.green / 255.0, fg.blue / 255.0);
   cairo_move_to(cr, x, top + layout.ascent);
   cairo_show_text(cr, text);
-  if (surface->font->spec.underline) {
-    const double thickness = std::max(1.0, std::round(surface->font->spec.height / 14.0));
+  if (surface->font->request.underline) {
+    const double thickness = std::max(1.0, std::round(surface->font->request.height / 14.0));
     cairo_rectangle(cr, x, top + layout.ascent + 1, layout.width, thickness);
     cairo_fill(cr);
   }

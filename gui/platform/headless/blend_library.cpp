@@ -67,8 +67,8 @@ const char* matchedFontFamily(Font* font) {
   return font ? font->matchedFamily.c_str() : nullptr;
 }
 
-const FontSpec* fontSpec(Font* font) {
-  return font ? &font->spec : nullptr;
+const FontRequest* fontRequest(Font* font) {
+  return font ? &font->request : nullptr;
 }
 
 }  // namespace headless

@@ -28,6 +28,6 @@ inline const cairo_backend::ObjectCounts& objectCounts() {
 // The family that the system's font matching chose for a font ("Liberation Sans" for Arial on
 // a machine with the Liberation fonts), and the font request it was made from.
 const char* matchedFontFamily(Font* font);
-const FontSpec* fontSpec(Font* font);
+const FontRequest* fontRequest(Font* font);
 
 }  // namespace QGUI::platform::headless

@@ -80,21 +80,21 @@ void deleteBrush(Brush* brush) {
   if (brush) DeleteObject(hbrush(brush));
 }
 
-Font* createFont(const FontSpec& spec) {
+Font* createFont(const FontRequest& request) {
   LOGFONTA lf{};
-  lf.lfHeight = -spec.height;  // negative: character height, not cell height
-  lf.lfWeight = spec.weight;
-  lf.lfItalic = spec.italic ? TRUE : FALSE;
-  lf.lfUnderline = spec.underline ? TRUE : FALSE;
+  lf.lfHeight = -request.height;  // negative: character height, not cell height
+  lf.lfWeight = request.weight;
+  lf.lfItalic = request.italic ? TRUE : FALSE;
+  lf.lfUnderline = request.underline ? TRUE : FALSE;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfOutPrecision = OUT_STRING_PRECIS;
   lf.lfClipPrecision = CLIP_STROKE_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
-  lf.lfPitchAndFamily = spec.pitchFamily == FontPitchFamily::variableSwiss
+  lf.lfPitchAndFamily = request.pitchFamily == FontPitchFamily::variableSwiss
                             ? (VARIABLE_PITCH | FF_SWISS)
                             : (DEFAULT_PITCH | FF_DECORATIVE);
-  if (spec.faceName) {
-    std::strncpy(lf.lfFaceName, spec.faceName, LF_FACESIZE - 1);
+  if (request.faceName) {
+    std::strncpy(lf.lfFaceName, request.faceName, LF_FACESIZE - 1);
     lf.lfFaceName[LF_FACESIZE - 1] = 0;
   }
   return reinterpret_cast<Font*>(CreateFontIndirectA(&lf));
