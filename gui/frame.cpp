@@ -47,8 +47,7 @@ void releaseWindowClass() {
 
 }  // namespace
 
-// ---- construction
-// ---------------------------------------------------------------------------------
+// ---- construction ----
 
 CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, CFrameEditor* owner)
     : CViewContainer(rect, nullptr, nullptr), editor(owner), parentWindow(parent) {
@@ -119,8 +118,7 @@ CFrame::~CFrame() {
   removeAllChildren(true);
 }
 
-// ---- window procedure
-// -------------------------------------------------------------------------------
+// ---- window procedure ----
 
 bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMessage& message) {
   auto* frame = static_cast<CFrame*>(platform::windowUserData(window));
@@ -171,8 +169,7 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
   return false;
 }
 
-// ---- painting
-// ---------------------------------------------------------------------------------------
+// ---- painting ----
 
 CDrawContext* CFrame::newDrawContext() {
   if (frameContext) {
@@ -270,8 +267,7 @@ bool CFrame::setUpdatesDisabled(bool value) {
   return previous;
 }
 
-// ---- input
-// ------------------------------------------------------------------------------------------
+// ---- input ----
 
 void CFrame::mouseDown(CDrawContext* context, const CPosition& where, int32_t buttons) {
   if (!context) return;
@@ -342,8 +338,7 @@ CView* CFrame::childUnderMouse() {
   return modalView_ ? modalView_ : CViewContainer::childUnderMouse();
 }
 
-// ---- focus and modal view
-// ---------------------------------------------------------------------------
+// ---- focus and modal view ----
 
 void CFrame::setFocusView(CView* view) {
   CView* old = focusView_;
@@ -400,8 +395,7 @@ CView* CFrame::modalView() const {
   return modalView_;
 }
 
-// ---- editor
-// -------------------------------------------------------------------------------------------
+// ---- editor ----
 
 CFrameEditor* CFrame::ownerEditor() const {
   return editor;
@@ -431,8 +425,7 @@ void CFrame::endEdit(int32_t index) {
   if (editor) editor->endEdit(index);
 }
 
-// ---- windows and geometry
-// -------------------------------------------------------------------------------
+// ---- windows and geometry ----
 
 bool CFrame::openWindow(const CPosition&) {
   return false;
@@ -563,8 +556,7 @@ bool CFrame::setSize(int32_t width, int32_t height) {
   return true;
 }
 
-// ---- cursor and drag and drop
-// -----------------------------------------------------------------------
+// ---- cursor and drag and drop ----
 
 void CFrame::setCursor(CursorKind kind) {
   if (!defaultCursor) defaultCursor = platform::currentCursor();

@@ -140,8 +140,7 @@ TEST_F(FrameTest, AWindowDestroyedWithItsHostLeavesAClosedFrame) {
   EXPECT_EQ(windowClassUseCount, 0);
 }
 
-// ---- idle redraw and painting
-// --------------------------------------------------------------------
+// ---- idle redraw and painting ----
 
 TEST_F(FrameTest, IdleDrawsNothingBeforeTheFirstPaintRequest) {
   makeFrame();
@@ -300,8 +299,7 @@ TEST_F(FrameTest, AControlWhoseValueChangedIsRedrawnAtTheNextIdle) {
   EXPECT_FALSE(frame->isDirty());
 }
 
-// ---- presses
-// -------------------------------------------------------------------------------------
+// ---- presses ----
 
 TEST_F(FrameTest, APressTakesTheFocusAwayBeforeAnyViewGetsIt) {
   makeFrame();
@@ -334,8 +332,7 @@ TEST_F(FrameTest, PressesCarryTheButtonsHeldAndTwoPressesStayTwo) {
   EXPECT_EQ(view->lastButtons, kButtonLeft | kModifierControl);
 }
 
-// ---- keys and focus
-// -------------------------------------------------------------------------------
+// ---- keys and focus ----
 
 TEST_F(FrameTest, TabMovesTheFocusThroughTheViewsThatTakeIt) {
   makeFrame();
@@ -410,8 +407,7 @@ TEST_F(FrameTest, SetFocusViewMarksViewsThatTakeTheFocus) {
   EXPECT_FALSE(plain->isDirty());
 }
 
-// ---- wheel
-// ---------------------------------------------------------------------------------------
+// ---- wheel ----
 
 TEST_F(FrameTest, AWheelTurnReachesTheViewUnderThePointerInNotches) {
   makeFrame();
@@ -435,8 +431,7 @@ TEST_F(FrameTest, AWheelTurnReachesTheViewUnderThePointerInNotches) {
   EXPECT_FALSE(frame->handleWheel(nullptr, CPosition(150, 80), 1.0f)) << "nothing there";
 }
 
-// ---- modal view
-// ----------------------------------------------------------------------------------
+// ---- modal view ----
 
 TEST_F(FrameTest, AModalViewTakesEveryPressWheelTurnAndTheFirstRedraw) {
   makeFrame();
@@ -492,8 +487,7 @@ TEST_F(FrameTest, DestroyingTheFrameLeavesTheModalViewToItsCreator) {
   EXPECT_TRUE(deleted);
 }
 
-// ---- editor
-// ----------------------------------------------------------------------------------------
+// ---- editor ----
 
 TEST_F(FrameTest, TheEditorsQuestionsGoThroughTheFrame) {
   auto* effect = new TestEffect;
@@ -527,8 +521,7 @@ TEST_F(FrameTest, WithoutAnEditorTheEditorsQuestionsAnswerNothing) {
   EXPECT_EQ(headless::sleepCount(), 0);
 }
 
-// ---- resizing
-// ------------------------------------------------------------------------------------
+// ---- resizing ----
 
 class FrameResizeTest : public FrameTest {
  protected:
@@ -669,8 +662,7 @@ TEST_F(FrameResizeTest, SetBoundsResizesThroughSetSize) {
   EXPECT_EQ(bounds, CRectangle(0, 0, 300, 150)) << "the frame's corner stays at (0, 0)";
 }
 
-// ---- parent chain
-// --------------------------------------------------------------------------------
+// ---- parent chain ----
 
 TEST_F(FrameTest, TheOuterWindowIsTheFirstWithACaptionOrOfAnotherSize) {
   headless::HostWindowParams desktop;
@@ -733,8 +725,7 @@ TEST_F(FrameTest, TheMouseLocationIsInFrameCoordinates) {
   EXPECT_EQ(where, CPosition(30, 40));
 }
 
-// ---- cursors
-// -------------------------------------------------------------------------------------
+// ---- cursors ----
 
 TEST_F(FrameTest, CursorKindsShowTheirShapesAndTheRestTheDefault) {
   makeFrame();
@@ -761,8 +752,7 @@ TEST_F(FrameTest, CursorKindsShowTheirShapesAndTheRestTheDefault) {
   EXPECT_EQ(headless::currentCursorShape(), SystemCursor::sizeAll) << "back to the default";
 }
 
-// ---- standalone operations
-// -----------------------------------------------------------------------
+// ---- standalone operations ----
 
 TEST_F(FrameTest, AHostedFrameNeitherOpensNorClosesNorMovesWindows) {
   makeFrame();

@@ -36,8 +36,7 @@ class ViewTree : public HeadlessTest {
   }
 };
 
-// ---- hit testing
-// ----------------------------------------------------------------------------------
+// ---- hit testing ----
 
 TEST_F(ViewTree, ViewAtPointIncludesAllFourEdgesOfTheMouseArea) {
   RecordingContainer* container = addContainer(*frame, CRectangle(20, 10, 120, 90));
@@ -96,8 +95,7 @@ TEST_F(ViewTree, ChildUnderMouseUsesTheFrameMouseLocationInInnerCoordinates) {
   EXPECT_EQ(container->childUnderMouse(), nullptr);
 }
 
-// ---- presses
-// --------------------------------------------------------------------------------------
+// ---- presses ----
 
 TEST_F(ViewTree, APressGoesToTheTopmostMouseEnabledChildOnly) {
   RecordingView* lower = addView(*frame, CRectangle(10, 10, 50, 50), "lower");
@@ -150,8 +148,7 @@ TEST_F(ViewTree, UnknownButtonsAreReadFromTheContextOnce) {
   context->release();
 }
 
-// ---- keys and wheel
-// -------------------------------------------------------------------------------
+// ---- keys and wheel ----
 
 TEST_F(ViewTree, KeysAreOfferedLastToFirstUntilOneIsHandled) {
   RecordingContainer* container = addContainer(*frame, CRectangle(0, 0, 200, 100));
@@ -200,8 +197,7 @@ TEST_F(ViewTree, EveryWheelAxisReachesAPlainViewsHandler) {
   }
 }
 
-// ---- drags
-// ------------------------------------------------------------------------------------------
+// ---- drags ----
 
 TEST_F(ViewTree, DragsFollowThePointerFromChildToChildAndEndWithALeave) {
   addView(*frame, CRectangle(10, 10, 50, 50), "a");
@@ -223,8 +219,7 @@ TEST_F(ViewTree, DragsFollowThePointerFromChildToChildAndEndWithALeave) {
   context->release();
 }
 
-// ---- dirty state
-// ----------------------------------------------------------------------------------
+// ---- dirty state ----
 
 TEST_F(ViewTree, AContainerIsDirtyOnlyThroughChildrenVisibleInsideIt) {
   RecordingContainer* container = addContainer(*frame, CRectangle(0, 0, 100, 80));
@@ -305,8 +300,7 @@ TEST_F(ViewTree, DirtyOnlyRefreshRedrawsJustTheDirtyChildOfANestedContainer) {
   EXPECT_EQ(farChild->paints, 1);
 }
 
-// ---- painting
-// -------------------------------------------------------------------------------------
+// ---- painting ----
 
 struct PaintScene {
   CFrame* frame;
@@ -393,8 +387,7 @@ TEST_F(ViewTree, AnOffscreenContainerKeepsItsSurfaceOnlyWhileAttachedAndOffscree
   EXPECT_EQ(container->offscreenContext(), nullptr);
 }
 
-// ---- focus
-// ----------------------------------------------------------------------------------------
+// ---- focus ----
 
 TEST_F(ViewTree, MoveFocusReachesAFocusableViewInsideANestedContainer) {
   addView(*frame, CRectangle(0, 0, 10, 10), "plain");
@@ -411,8 +404,7 @@ TEST_F(ViewTree, MoveFocusReachesAFocusableViewInsideANestedContainer) {
   EXPECT_FALSE(frame->CViewContainer::moveFocus(last, false)) << "nothing after the last";
 }
 
-// ---- coordinates
-// ------------------------------------------------------------------------------------
+// ---- coordinates ----
 
 TEST_F(ViewTree, PointsConvertThroughEveryEnclosingContainer) {
   RecordingContainer* outer = addContainer(*frame, CRectangle(20, 10, 180, 90));
@@ -466,8 +458,7 @@ TEST_F(ViewTree, KindsCompareWholeClassNames) {
   EXPECT_FALSE(plain.isKindOf(nullptr));
 }
 
-// ---- ownership
-// ------------------------------------------------------------------------------------
+// ---- ownership ----
 
 TEST_F(ViewTree, RemovingAChildWithReleaseOwnerDeletesAHandedOverView) {
   bool deleted = false;
@@ -581,8 +572,7 @@ TEST_F(ViewTree, ABackgroundBitmapIsHeldByOneReferencePerHolder) {
   EXPECT_EQ(view.backgroundBitmap(), bitmap) << "the view's reference keeps it";
 }
 
-// ---- attributes
-// -------------------------------------------------------------------------------------
+// ---- attributes ----
 
 TEST_F(ViewTree, AttributesRefuseBuffersThatAreTooSmall) {
   CView view(CRectangle(0, 0, 1, 1));

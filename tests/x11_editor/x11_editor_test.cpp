@@ -207,8 +207,7 @@ TEST_F(X11EditorTest, ServerDroppingThePluginsConnectionLeavesTheHostRunning) {
   SUCCEED() << "still running";
 }
 
-// ---- lifetimes
-// -----------------------------------------------------------------------------------
+// ---- lifetimes ----
 
 TEST_F(X11EditorTest, TwoHundredOpenCloseCyclesLeakNoWindowsOrDescriptors) {
   plughost::Host host;

@@ -343,8 +343,7 @@ void setCursor(Cursor* cursor) {
   ++state().cursorChanges;
 }
 
-// ---- the back end's shared parts
-// -----------------------------------------------------------------
+// ---- the back end's shared parts ----
 
 namespace headless_detail {
 
