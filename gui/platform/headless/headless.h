@@ -1,3 +1,13 @@
+// The headless back end: a real back end without a window system, for tests.
+//
+// Native: drawing, with cairo into memory (the same drawing code as the X11 back end), so tests
+// read pixels.
+// Emulated, all of it in memory and driven by the test: windows with parents, rectangles,
+// class names and captions; the window-class registry; a queue of paint requests, presses and
+// wheel turns; the pointer, buttons, modifiers and clock (sleeping advances the clock); the text
+// entry, typed into and ended by the script; the blending library and system version, which
+// tests can take away; OLE calls (counted); drops (none ever arrive).
+//
 // Scripting of the headless back end for tests: host windows with parents, sizes, class names
 // and captions; the frame's child windows and what was drawn onto them; scripted mouse
 // position, buttons, modifiers and clock; posted paint requests, presses and wheel turns.

@@ -1,3 +1,13 @@
+// The Win32 back end: the plug-in's editor inside a Windows host's window.
+//
+// Native (all of it is the system's own): the window class and child window (USER32), GDI
+// device contexts, pens, brushes and fonts, device-independent sections and screen-compatible
+// bitmaps, msimg32's alpha blending and keyed copies (looked up at run time), asynchronous key
+// and button state, the double-click time and button swap, the tick count, the "EDIT" control as
+// the text entry (subclassed for Return, loss of focus and Escape), COM drop targets with
+// shortcuts resolved by the shell, and resources from the library's resource section.
+// Emulated: nothing; the other back ends emulate what this one has.
+//
 // What the Win32 files of this back end share among themselves: the frame window procedure asks
 // the text entries for the colours of an edit window it holds.
 #pragma once

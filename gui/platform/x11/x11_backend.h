@@ -1,3 +1,27 @@
+// The X11 back end: the plug-in's editor inside the window of a Linux host.
+//
+// Native (done by X11 and cairo):
+// - windows: the frame window as a child of the host's window id, on a Display connection of
+//   the plug-in's own; the parent chain, geometry, class hints and resizing through the server;
+// - drawing: cairo image surfaces put on the window with XPutImage; fonts through cairo's
+//   toy font interface (Liberation Sans stands in for Arial);
+// - input: pointer, buttons, modifiers and button swap read from the server; wheel buttons 4 to
+//   7; cursors from the cursor font; a monotonic clock;
+// - drops: the X drag-and-drop protocol (XDND 5), text and file lists.
+// Emulated (what the toolkit expects of Windows, built here):
+// - the blending library and the system version: cairo does the blending, and the version
+//   record names a system with keyed copies, so the frame takes its blending paths;
+// - OLE: the initialise and release calls do nothing (drops need no OLE here);
+// - the window-class registry: class names map to window procedures in a table of the
+//   back end's own, as the frame registers and unregisters them;
+// - the double-click time: a fixed 400 ms (X has no system setting for it);
+// - the text entry: a child window of the back end's own with a caret, selection, clipboard
+//   paste, Return and loss of focus to end it, and Escape to leave the field unchanged;
+// - captions and frame thickness: a window the window manager decorates counts as captioned,
+//   and borders are the manager's (thickness 0);
+// - messages: Expose, button and destroy events read by the editor's idle become the toolkit's
+//   paint, press and destroy messages; a drag loop's idle step reads paint events only.
+//
 // What the X11 back end's files share: the toolkit's windows with their own Display
 // connections, the registry that finds them again after a call that may have destroyed them,
 // the error trap around every Xlib call, and the event pump. Not for the toolkit's logic.
