@@ -5,16 +5,29 @@
 
 #include "editor/aeff_editor.h"
 #include "gui/anim_knob.h"
+#include "gui/control_listener.h"
+#include "gui/knob.h"
 #include "gui/library_module.h"
 #include "gui/platform/headless/headless_ole.h"
 #include "shell/module_instance.h"
-#include "test_support.h"
+#include "tests/support/headless_fixture.h"
 
-namespace qtest {
 namespace {
+
+using testsupport::EditorFixture;
+using testsupport::HostCall;
+using testsupport::RecordingHost;
+using testsupport::TestEditor;
+using testsupport::TestEffect;
 
 namespace hl = QGUI::platform::headless;
 using QGUI::CRectangle;
+
+// The knobs' listener where only the editor's view of a control matters.
+class NoListener : public QGUI::CControlListener {
+ public:
+  void valueChanged(QGUI::CDrawContext*, QGUI::CControl*) override {}
+};
 
 // A view that counts its paints.
 class CountingView : public QGUI::CView {
@@ -219,7 +232,7 @@ TEST_F(EditorInputTest, KeysReachTheFrameAndAnswerWhetherHandled) {
 }
 
 TEST_F(EditorInputTest, WheelGoesToTheViewUnderThePointer) {
-  RecordingListener listener;
+  NoListener listener;
   auto* left = new QGUI::CKnob(CRectangle(0, 0, 80, 80), &listener, 64, nullptr, nullptr, {});
   auto* right = new QGUI::CKnob(CRectangle(100, 0, 180, 80), &listener, 65, nullptr, nullptr, {});
   frame()->addChild(left);
@@ -254,4 +267,3 @@ TEST_F(EditorInputTest, EditBracketsReachTheHostWithTheIndexGiven) {
 }
 
 }  // namespace
-}  // namespace qtest
