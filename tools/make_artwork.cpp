@@ -9,13 +9,15 @@
 // optionally a picture at twice the size of both panels with knobs at their ends and middle, as
 // an editor shows them.
 #include <cairo.h>
-#include <png.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "host/editor/png_writer.h"
 
 namespace {
 
@@ -338,23 +340,7 @@ bool writePng(const std::string& path, cairo_surface_t* surface, bool withAlpha)
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
 
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, width, height, 8,
-               withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  const int channels = withAlpha ? 4 : 3;
-  std::vector<unsigned char> row(std::size_t(width) * channels);
+  std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
     for (int x = 0; x < width; ++x) {
@@ -366,17 +352,17 @@ bool writePng(const std::string& path, cairo_surface_t* surface, bool withAlpha)
         g = (g * 255 + a / 2) / a;
         b = (b * 255 + a / 2) / a;
       }
-      unsigned char* o = &row[std::size_t(x) * channels];
-      o[0] = static_cast<unsigned char>(a == 0 ? 0 : r);
-      o[1] = static_cast<unsigned char>(a == 0 ? 0 : g);
-      o[2] = static_cast<unsigned char>(a == 0 ? 0 : b);
-      if (withAlpha) o[3] = static_cast<unsigned char>(a);
+      std::uint8_t* o = &rgba[(std::size_t(y) * width + x) * 4];
+      o[0] = static_cast<std::uint8_t>(a == 0 ? 0 : r);
+      o[1] = static_cast<std::uint8_t>(a == 0 ? 0 : g);
+      o[2] = static_cast<std::uint8_t>(a == 0 ? 0 : b);
+      o[3] = static_cast<std::uint8_t>(a);
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  std::string error;
+  if (plughost::writePng(path, width, height, rgba.data(), withAlpha, error)) return true;
+  std::fprintf(stderr, "make_artwork: %s\n", error.c_str());
+  return false;
 }
 
 bool makePanel(const std::string& path, const PanelText& text) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "gui/platform/draw_surface.h"
+#include "host/editor/png_writer.h"
 
 namespace testsupport {
 
@@ -63,32 +64,19 @@ std::string picturePath(const std::string& name) {
 }  // namespace
 
 bool writePicturePng(const Picture& picture, const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, picture.width(), picture.height(), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<std::uint8_t> row(std::size_t(picture.width()) * 3);
+  std::vector<std::uint8_t> rgba(std::size_t(picture.width()) * picture.height() * 4);
   for (std::int32_t y = 0; y < picture.height(); ++y) {
     for (std::int32_t x = 0; x < picture.width(); ++x) {
       const CRgbaColor c = picture.at(x, y);
-      row[std::size_t(x) * 3] = c.red;
-      row[std::size_t(x) * 3 + 1] = c.green;
-      row[std::size_t(x) * 3 + 2] = c.blue;
+      std::uint8_t* o = &rgba[(std::size_t(y) * picture.width() + x) * 4];
+      o[0] = c.red;
+      o[1] = c.green;
+      o[2] = c.blue;
+      o[3] = 255;
     }
-    png_write_row(png, row.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  std::string error;
+  return plughost::writePng(path, picture.width(), picture.height(), rgba.data(), false, error);
 }
 
 bool readPicturePng(const std::string& path, Picture& picture) {
