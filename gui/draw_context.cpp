@@ -323,7 +323,10 @@ std::int32_t CDrawContext::measureText(const char* text) {
 }
 
 std::int32_t CDrawContext::queryMouseButtons() {
-  const std::uint32_t state = platform::asyncInputState();
+  return mouseButtonsOf(platform::asyncInputState());
+}
+
+std::int32_t CDrawContext::mouseButtonsOf(std::uint32_t state) {
   std::int32_t buttons = 0;
   if (state & platform::physicalLeftButton)
     buttons |= mouseButtonsSwapped ? kButtonRight : kButtonLeft;

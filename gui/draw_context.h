@@ -101,6 +101,8 @@ class CDrawContext : public CReferenceCounter {
 
   // Buttons and modifiers held down now (kButton and kModifier bits), read asynchronously.
   std::int32_t queryMouseButtons();
+  // The same set for a state of the platform's input layer (asyncInputState bits).
+  static std::int32_t mouseButtonsOf(std::uint32_t inputState);
   // The cursor position minus screenOffset.
   void queryMousePosition(CPosition& where);
   // True when a left-button press follows within the double-click time while the pointer

@@ -141,7 +141,9 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       // editor from there: the frame then outlives the close until the press is handled.
       frame->retain();
       auto* context = new CDrawContext(frame, nullptr, window);
-      frame->mouseDown(context, CPosition(message.where.x, message.where.y), -1);
+      const std::int32_t buttons =
+          message.hasInputState ? CDrawContext::mouseButtonsOf(message.inputState) : -1;
+      frame->mouseDown(context, CPosition(message.where.x, message.where.y), buttons);
       context->release();
       frame->release();
       return true;

@@ -37,6 +37,11 @@ struct WindowMessage {
   WindowPoint where;
   std::int32_t wheelDelta = 0;
   bool sideways = false;  // a wheel turned left or right
+  // buttonDown: the buttons and modifier keys held with the press (bits of asyncInputState), when
+  // the message carries them. A quick click is often released before its press is handled, so
+  // the state read then no longer shows the button.
+  bool hasInputState = false;
+  std::uint32_t inputState = 0;
 };
 
 // A class's window procedure. Answers true when the message is fully handled; false asks the

@@ -1,14 +1,18 @@
 // Both plug-ins' editors in a real window of a small test host: the picture against the
 // headless rendering, a knob dragged and a wheel turned through the system's own pointer and
-// buttons, a number typed into a field, closing and opening again without losing window-system
-// objects, hosts that close the editor or destroy their window from inside audioMasterIdle, and
-// several editors in one process.
+// buttons, a number typed into a field (also with a quick click in hosts that keep the keyboard
+// focus, in this thread or another), Escape, closing and opening again without losing
+// window-system objects, hosts that close the editor or destroy their window from inside
+// audioMasterIdle, and several editors in one process.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
+#include <thread>
 #include <vector>
 
 #include "tests/win32_editor/editor_host.h"
@@ -21,6 +25,7 @@ using win32test::Library;
 // Where the editor's views are, in frame coordinates.
 constexpr QGUI::CRectangle kKnob0(64, 0, 144, 80);
 constexpr QGUI::CRectangle kMsField0(146, 24, 194, 48);
+constexpr QGUI::CRectangle kSampleField0(202, 24, 250, 48);
 constexpr QGUI::CRectangle kSampleField1(410, 24, 458, 48);
 
 std::vector<VstInt32> indexesOf(const plughost::Host& host, VstInt32 opcode) {
@@ -162,6 +167,177 @@ TEST_P(EditorInputTest, EntryEndsOnceWhenTheFocusGoes) {
   EXPECT_EQ(indexesOf(host().host(), audioMasterBeginEdit), std::vector<VstInt32>{1});
   EXPECT_EQ(indexesOf(host().host(), audioMasterEndEdit), std::vector<VstInt32>{1});
   EXPECT_NEAR(host().plugin().parameter(1), 1.0f, 1e-4f);  // 441 samples is the 10 ms maximum
+}
+
+// Escape ends the entry and leaves the field as it was: nothing is set, and the next entry
+// starts from the field's own text.
+TEST_P(EditorInputTest, EscapeLeavesTheFieldUnchanged) {
+  host().host().clearCalls();
+  for (WORD ending : {WORD{VK_ESCAPE}, WORD{VK_RETURN}}) {
+    SCOPED_TRACE(ending == VK_ESCAPE ? "Escape" : "Return next");
+    pressAt(centreOf(kMsField0));
+    win32test::releaseLeftButton();
+    host().idleOnce();
+    HWND entry = GetWindow(host().editorWindow(), GW_CHILD);
+    ASSERT_NE(entry, nullptr);
+    if (ending == VK_ESCAPE) win32test::typeText("3");
+    win32test::tapKey(ending);
+    ASSERT_TRUE(host().idleUntil([&] { return !IsWindow(entry); })) << "the entry did not end";
+  }
+  EXPECT_EQ(indexesOf(host().host(), audioMasterBeginEdit), (std::vector<VstInt32>{0, 0}));
+  EXPECT_EQ(indexesOf(host().host(), audioMasterEndEdit), (std::vector<VstInt32>{0, 0}));
+  EXPECT_TRUE(host().host().callsWithOpcode(audioMasterAutomate).empty());
+  EXPECT_FLOAT_EQ(host().plugin().parameter(0), 0.25f);
+}
+
+// A host window that keeps the keyboard focus: a top-level window that takes the focus itself
+// on every activation and hands it back whenever its child (where the editor opens) gets it;
+// optionally it lets no click activate it. It lives in this thread or in one of its own.
+class FocusKeepingHost {
+ public:
+  FocusKeepingHost(bool ownThread, bool clicksActivate) : clicksActivate_(clicksActivate) {
+    if (!ownThread) {
+      create();
+      return;
+    }
+    std::promise<void> ready;
+    HDESK desktop = GetThreadDesktop(GetCurrentThreadId());  // the tests' own (own_desktop.cpp)
+    thread_ = std::thread([this, &ready, desktop] {
+      SetThreadDesktop(desktop);
+      create();
+      ready.set_value();
+      MSG message;
+      while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+      }
+      DestroyWindow(top_);
+      SetEvent(done_);
+    });
+    ready.get_future().wait();
+  }
+  ~FocusKeepingHost() {
+    if (!thread_.joinable()) {
+      DestroyWindow(top_);
+      CloseHandle(done_);
+      return;
+    }
+    PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+    // Destroying the windows sends to those of this thread still in them (an editor left open
+    // by a failed check): this thread answers until the host's thread is done.
+    while (MsgWaitForMultipleObjects(1, &done_, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+      MSG message;
+      while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    thread_.join();
+    CloseHandle(done_);
+  }
+  FocusKeepingHost(const FocusKeepingHost&) = delete;
+  FocusKeepingHost& operator=(const FocusKeepingHost&) = delete;
+
+  HWND top() const { return top_; }
+  HWND child() const { return child_; }
+
+ private:
+  static LRESULT CALLBACK topProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<FocusKeepingHost*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_MOUSEACTIVATE && self && !self->clicksActivate_) return MA_NOACTIVATE;
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+      SetFocus(window);
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  static LRESULT CALLBACK childProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFOCUS) {
+      SetFocus(GetParent(window));
+      return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  void create() {
+    threadId_ = GetCurrentThreadId();
+    for (auto [name, proc] : {std::pair{"FocusKeepingHost", &topProc},
+                              std::pair{"FocusKeepingHostChild", &childProc}}) {
+      WNDCLASSA c = {};
+      c.lpfnWndProc = proc;
+      c.hInstance = GetModuleHandleA(nullptr);
+      c.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+      c.lpszClassName = name;
+      RegisterClassA(&c);  // fails harmlessly once registered
+    }
+    top_ = CreateWindowExA(0, "FocusKeepingHost", "host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 40,
+                           40, 820, 160, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(top_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    child_ =
+        CreateWindowExA(0, "FocusKeepingHostChild", "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 20,
+                        20, 760, 90, top_, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ShowWindow(top_, SW_SHOWNOACTIVATE);
+    UpdateWindow(top_);
+  }
+
+  bool clicksActivate_;
+  HWND top_ = nullptr;
+  HWND child_ = nullptr;
+  DWORD threadId_ = 0;
+  HANDLE done_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread thread_;
+};
+
+// A quick click (released before the editor handles the press, as a host that idles the editor
+// only now and then sees most clicks) opens an entry that gets the typed keys, on the first
+// click and on every one after it, wherever the focus was and whichever window the host keeps
+// it in.
+TEST_P(EditorInputTest, QuickClickOpensAnEntryThatTakesTheKeysInHostsThatKeepTheFocus) {
+  struct Case {
+    const char* name;
+    bool ownThread;
+    bool clicksActivate;
+    bool focusElsewhere;  // in another top-level window first, not in the host's
+  };
+  for (const Case& c :
+       {Case{"focus in the host's window", false, true, false},
+        Case{"focus in another window", false, true, true},
+        Case{"clicks do not activate the host", false, false, true},
+        Case{"host in another thread", true, true, true},
+        Case{"host in another thread, clicks do not activate it", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    host_ = std::make_unique<EditorHost>(GetParam()->path);
+    FocusKeepingHost keeper(c.ownThread, c.clicksActivate);
+    ASSERT_TRUE(host().openEditorIn(keeper.child()));
+    HWND frame = GetWindow(keeper.child(), GW_CHILD);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(host().idleUntil([&] { return GetUpdateRect(frame, nullptr, FALSE) == 0; }));
+    // The test host's own top-level window stands for the window the focus is in elsewhere.
+    HWND focusFirst = c.focusElsewhere ? host().window() : keeper.top();
+    SetForegroundWindow(focusFirst);
+    if (!c.ownThread || c.focusElsewhere) SetFocus(focusFirst);
+    host().idleOnce();
+    host().host().clearCalls();
+
+    POINT field{(kSampleField0.left + kSampleField0.right) / 2,
+                (kSampleField0.top + kSampleField0.bottom) / 2};
+    ClientToScreen(frame, &field);
+    for (const char* typed : {"220", "100", "441"}) {
+      SCOPED_TRACE(typed);
+      win32test::moveMouseTo(field);
+      win32test::pressLeftButton();
+      win32test::releaseLeftButton();
+      HWND entry = nullptr;
+      ASSERT_TRUE(host().idleUntil([&] {
+        entry = FindWindowExA(frame, nullptr, "Edit", nullptr);
+        return entry != nullptr;
+      })) << "the click opened no entry";
+      win32test::typeText(typed);
+      win32test::tapKey(VK_RETURN);
+      ASSERT_TRUE(host().idleUntil([&] { return !IsWindow(entry); }))
+          << "Return did not end the entry";
+      EXPECT_EQ(static_cast<int>(host().plugin().parameter(0) * 441.0f + 1e-3f), std::atoi(typed));
+    }
+    EXPECT_EQ(indexesOf(host().host(), audioMasterBeginEdit), (std::vector<VstInt32>{0, 0, 0}));
+    EXPECT_EQ(indexesOf(host().host(), audioMasterEndEdit), (std::vector<VstInt32>{0, 0, 0}));
+    host().closeEditor();
+  }
 }
 
 TEST_P(EditorWindowTest, ClosesAndOpensAgain) {

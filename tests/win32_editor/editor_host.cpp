@@ -41,6 +41,11 @@ bool EditorHost::openEditor() {
   return editorOpen_;
 }
 
+bool EditorHost::openEditorIn(HWND parent) {
+  editorOpen_ = plugin_->dispatch(effEditOpen, 0, 0, parent) != 0;
+  return editorOpen_;
+}
+
 void EditorHost::closeEditor() {
   if (!editorOpen_) return;
   editorOpen_ = false;

@@ -32,8 +32,10 @@ class EditorHost {
   // The editor's own window: the first child of the host window; null when there is none.
   HWND editorWindow() const;
 
-  // effEditOpen into the host window; true when the editor answered 1.
+  // effEditOpen into the host window, or into another window (of any thread); true when the
+  // editor answered 1.
   bool openEditor();
+  bool openEditorIn(HWND parent);
   // effEditClose, when open.
   void closeEditor();
   bool editorOpen() const { return editorOpen_; }

@@ -1,11 +1,13 @@
 // Win32 text entries: a child window of the native "EDIT" class over the field, subclassed so
-// that Return and the loss of the keyboard focus end the entry, and so that a host's dialog
-// handling leaves its keys alone. The frame window procedure colours it (textEntryColors).
+// that Return, Escape (with the text it started with) and the loss of the keyboard focus end the
+// entry, and so that a host's dialog handling leaves its keys alone. The frame window procedure
+// colours it (textEntryColors).
 #include "gui/platform/text_entry.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "gui/platform/win32/win32_windows.h"
@@ -17,6 +19,10 @@ struct TextEntry {
   TextEntryParams params;
   HBRUSH brush = nullptr;  // the background brush handed out for WM_CTLCOLOREDIT
   bool destroying = false;
+  // Set while the entry is made and takes the keyboard: the focus passes through the host's
+  // windows then (activation), which is no end of the entry.
+  bool starting = true;
+  std::string original;  // what Escape goes back to
 };
 
 namespace {
@@ -52,13 +58,19 @@ LRESULT CALLBACK editWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_GETDLGCODE:
       return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
-      if (wParam != VK_RETURN || !entry) break;
+      if ((wParam != VK_RETURN && wParam != VK_ESCAPE) || !entry) break;
+      // Escape ends the entry as Return does, with the text it started with: nothing changes.
+      if (wParam == VK_ESCAPE) SetWindowTextA(window, entry->original.c_str());
       reportEnd(entry);
       // The entry is usually gone now; its window then has nothing left to process.
       if (!IsWindow(window)) return 0;
       break;
+    case WM_CHAR:
+      // The character of an ending key would only beep.
+      if (wParam == '\r' || wParam == 27) return 0;
+      break;
     case WM_KILLFOCUS:
-      if (!entry) break;
+      if (!entry || entry->starting) break;
       reportEnd(entry);
       if (!IsWindow(window)) return 0;
       break;
@@ -86,17 +98,27 @@ TextEntry* createTextEntry(const TextEntryParams& params) {
   auto* entry = new TextEntry;
   entry->edit = edit;
   entry->params = params;
+  entry->original = params.text ? params.text : "";
   entry->params.text = "";  // the caller's buffer is not kept
   openEntries().push_back(entry);
+  // Subclassed before anything can move the focus, so that no message of the entry is missed.
+  const auto previous = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editWindowProc)));
+  if (previous != &editWindowProc) nativeEditProc = previous;
 
   SendMessageA(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
   SendMessageA(edit, EM_SETSEL, 0, -1);
   SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(std::max<std::int32_t>(params.maxLength, 1)),
                0);
-  const auto previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editWindowProc)));
-  if (previous != &editWindowProc) nativeEditProc = previous;
+  // The keys go to the foreground window's focus. A host that keeps the focus (or the
+  // activation) to itself leaves the click's window in the background, so the entry brings its
+  // top-level window forward first, as the click would have, and only then takes the focus: the
+  // activation moves the focus to the top-level window on its way.
+  HWND top = GetAncestor(edit, GA_ROOT);
+  if (top && GetForegroundWindow() != top) SetForegroundWindow(top);
   SetFocus(edit);
+  if (IsWindow(edit) && GetFocus() != edit) SetFocus(edit);
+  if (entryOf(edit) == entry) entry->starting = false;
   return entry;
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <windowsx.h>
 
+#include "gui/platform/input.h"
 #include "gui/platform/win32/win32_windows.h"
 
 namespace QGUI::platform {
@@ -38,6 +39,21 @@ WindowProc procOf(HWND window) {
   return nullptr;
 }
 
+// The buttons and modifier keys a button message was sent with. The message names the buttons
+// as the user sees them; the input layer's bits are the physical ones.
+std::uint32_t inputStateOf(WPARAM wParam) {
+  const bool swapped = GetSystemMetrics(SM_SWAPBUTTON) > 0;
+  std::uint32_t bits = 0;
+  if (wParam & MK_LBUTTON) bits |= swapped ? physicalRightButton : physicalLeftButton;
+  if (wParam & MK_RBUTTON) bits |= swapped ? physicalLeftButton : physicalRightButton;
+  if (wParam & MK_MBUTTON) bits |= middleButton;
+  if (wParam & MK_SHIFT) bits |= shiftKey;
+  if (wParam & MK_CONTROL) bits |= controlKey;
+  // Alt is not in the message; the key state as of this message is.
+  if (GetKeyState(VK_MENU) & 0x8000) bits |= altKey;
+  return bits;
+}
+
 LRESULT CALLBACK frameClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowProc proc = procOf(window);
   if (!proc) return DefWindowProcA(window, message, wParam, lParam);
@@ -62,6 +78,8 @@ LRESULT CALLBACK frameClassProc(HWND window, UINT message, WPARAM wParam, LPARAM
       // Client coordinates as the message carries them: two unsigned 16-bit words.
       m.kind = WindowMessageKind::buttonDown;
       m.where = {LOWORD(lParam), HIWORD(lParam)};
+      m.hasInputState = true;
+      m.inputState = inputStateOf(wParam);
       if (proc(asWindow(window), m)) return 0;
       break;
     case WM_MOUSEWHEEL:
