@@ -141,9 +141,8 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       // editor from there: the frame then outlives the close until the press is handled.
       frame->retain();
       auto* context = new CDrawContext(frame, nullptr, window);
-      const std::int32_t buttons =
-          message.hasInputState ? CDrawContext::mouseButtonsOf(message.inputState) : -1;
-      frame->mouseDown(context, CPosition(message.where.x, message.where.y), buttons);
+      frame->mouseDown(context, CPosition(message.where.x, message.where.y),
+                       CDrawContext::mouseButtonsOf(message.inputState));
       context->release();
       frame->release();
       return true;

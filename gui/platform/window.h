@@ -37,10 +37,12 @@ struct WindowMessage {
   WindowPoint where;
   std::int32_t wheelDelta = 0;
   bool sideways = false;  // a wheel turned left or right
-  // buttonDown: the buttons and modifier keys held with the press (bits of asyncInputState), when
-  // the message carries them. A quick click is often released before its press is handled, so
-  // the state read then no longer shows the button.
-  bool hasInputState = false;
+  // buttonDown: the buttons and modifier keys held with the press (bits of asyncInputState),
+  // taken from the press itself on every back end: Win32 from the message's key-state word (and
+  // the Alt key's state as of the message), X11 from the event's state, headless from the
+  // script. Never read when the press is handled: hosts that pump the plug-in's messages now and
+  // then handle a quick click after its release, when the buttons no longer show it. Controls'
+  // drag loops that follow a press do poll asyncInputState, as they must.
   std::uint32_t inputState = 0;
 };
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "gui/constants.h"
+#include "gui/platform/input.h"
+#include "gui/platform/window.h"
 #include "gui/view_container.h"
 #include "test_support.h"
 
@@ -278,6 +280,22 @@ TEST_F(TextEntryTest, ClicksThatOpenNoEntry) {
   click(field, QGUI::kButtonLeft | QGUI::kModifierShift);
   EXPECT_EQ(listener.modifierClicks.size(), 2u) << "modifier clicks are offered to the listener";
   EXPECT_EQ(hl::textEntriesCreated(), 1) << "a modifier click the listener leaves opens the entry";
+}
+
+// A press is handled with the buttons it was made with, not those held when it is handled: a
+// quick click that is over before the host lets the editor see its press still opens the entry,
+// and a right-button press opens none while the left button happens to be down by then.
+TEST_F(TextEntryTest, APressCarriesItsOwnButtons) {
+  const QGUI::platform::NativeWindow window =
+      QGUI::platform::nativeWindow(frame()->getFrameWindow());
+  hl::setInputState(QGUI::platform::physicalLeftButton);
+  hl::pressButton(window, 12, 12, QGUI::platform::physicalRightButton);
+  EXPECT_EQ(hl::textEntriesCreated(), 0);
+  hl::setInputState(0);
+  hl::pressButton(window, 12, 12, QGUI::platform::physicalLeftButton);
+  EXPECT_EQ(hl::textEntriesCreated(), 1);
+  EXPECT_NE(field->getEditWindow(), nullptr);
+  EXPECT_EQ(hostCalls.brackets(), "begin 66");
 }
 
 TEST_F(TextEntryTest, DoubleClickStyleOpensOnTheSecondClickOnly) {

@@ -114,8 +114,12 @@ std::int32_t pendingPaints();
 std::int32_t deliverPendingPaints();
 // Delivers a paint message at once (client coordinates).
 void paintNow(NativeWindow window, const WindowRect& updateRect);
-// A button press at a client position (the input state is not changed).
+// A button press at a client position, carrying the scripted input state of the moment (which
+// is not changed).
 void pressButton(NativeWindow window, std::int32_t x, std::int32_t y);
+// A press made with the buttons and modifiers heldWithPress (input layer bits), whatever the
+// scripted state is when it is handled: a click released before its press is handled.
+void pressButton(NativeWindow window, std::int32_t x, std::int32_t y, std::uint32_t heldWithPress);
 // A wheel turn at a screen position, in 1/120 notches (positive away from the user).
 void turnWheel(NativeWindow window, std::int32_t screenX, std::int32_t screenY, std::int32_t delta);
 // Messages the procedures left to default processing since reset, per kind.

@@ -21,6 +21,7 @@
 #include "gui/platform/headless/headless.h"
 #include "gui/platform/headless/headless_state.h"
 #include "gui/platform/image.h"
+#include "gui/platform/input.h"
 
 namespace QGUI::platform {
 
@@ -465,11 +466,16 @@ void paintNow(NativeWindow window, const WindowRect& updateRect) {
 }
 
 void pressButton(NativeWindow window, std::int32_t x, std::int32_t y) {
+  pressButton(window, x, y, asyncInputState());
+}
+
+void pressButton(NativeWindow window, std::int32_t x, std::int32_t y, std::uint32_t heldWithPress) {
   Window* target = live(window);
   if (!target) return;
   WindowMessage message;
   message.kind = WindowMessageKind::buttonDown;
   message.where = {x, y};
+  message.inputState = heldWithPress;
   deliver(target, message);
 }
 

@@ -78,7 +78,6 @@ LRESULT CALLBACK frameClassProc(HWND window, UINT message, WPARAM wParam, LPARAM
       // Client coordinates as the message carries them: two unsigned 16-bit words.
       m.kind = WindowMessageKind::buttonDown;
       m.where = {LOWORD(lParam), HIWORD(lParam)};
-      m.hasInputState = true;
       m.inputState = inputStateOf(wParam);
       if (proc(asWindow(window), m)) return 0;
       break;

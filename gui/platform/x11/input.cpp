@@ -21,9 +21,6 @@ struct PointerState {
   bool valid = false;
 };
 
-thread_local bool pressStatePending = false;
-thread_local unsigned int pressState = 0;
-
 PointerState queryPointer() {
   PointerState state;
   Window* window = x11::anyThreadWindow();
@@ -40,23 +37,8 @@ PointerState queryPointer() {
 }  // namespace
 
 std::uint32_t asyncInputState() {
-  PointerState pointer = queryPointer();
-  if (pressStatePending) {
-    pressStatePending = false;
-    pointer.mask = pressState;
-    pointer.valid = true;
-  }
-  if (!pointer.valid) return 0;
-  const bool swapped = mouseButtonsSwapped();
-  std::uint32_t bits = 0;
-  // The masks name logical buttons; the layer reports physical ones.
-  if (pointer.mask & (swapped ? Button3Mask : Button1Mask)) bits |= physicalLeftButton;
-  if (pointer.mask & Button2Mask) bits |= middleButton;
-  if (pointer.mask & (swapped ? Button1Mask : Button3Mask)) bits |= physicalRightButton;
-  if (pointer.mask & ShiftMask) bits |= shiftKey;
-  if (pointer.mask & ControlMask) bits |= controlKey;
-  if (pointer.mask & Mod1Mask) bits |= altKey;
-  return bits;
+  const PointerState pointer = queryPointer();
+  return pointer.valid ? x11::inputStateOfMask(pointer.mask) : 0;
 }
 
 bool mouseButtonsSwapped() {
@@ -100,9 +82,17 @@ void handlePendingEvents() {
 
 namespace x11 {
 
-void setPressState(unsigned int mask) {
-  pressStatePending = mask != 0;
-  pressState = mask;
+std::uint32_t inputStateOfMask(unsigned int mask) {
+  const bool swapped = mouseButtonsSwapped();
+  std::uint32_t bits = 0;
+  // The masks name logical buttons; the layer reports physical ones.
+  if (mask & (swapped ? Button3Mask : Button1Mask)) bits |= physicalLeftButton;
+  if (mask & Button2Mask) bits |= middleButton;
+  if (mask & (swapped ? Button1Mask : Button3Mask)) bits |= physicalRightButton;
+  if (mask & ShiftMask) bits |= shiftKey;
+  if (mask & ControlMask) bits |= controlKey;
+  if (mask & Mod1Mask) bits |= altKey;
+  return bits;
 }
 
 }  // namespace x11

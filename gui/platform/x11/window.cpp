@@ -191,10 +191,10 @@ void handleEvent(Window* window, XEvent& event, bool paintsOnly) {
         WindowMessage message;
         message.kind = WindowMessageKind::buttonDown;
         message.where = {event.xbutton.x, event.xbutton.y};
+        // The event's state is from just before the press: add the button pressed.
         static const unsigned int kButtonMasks[] = {Button1Mask, Button2Mask, Button3Mask};
-        x11::setPressState(event.xbutton.state | kButtonMasks[button - 1]);
+        message.inputState = x11::inputStateOfMask(event.xbutton.state | kButtonMasks[button - 1]);
         deliver(window, message);
-        x11::setPressState(0);
       } else if (button >= 4 && button <= 7) {
         // 4 and 5: away from and towards the user; 6 and 7: left and right.
         WindowMessage message;

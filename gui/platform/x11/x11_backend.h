@@ -115,10 +115,8 @@ Window* anyThreadWindow();
 // pointer itself); otherwise everything is delivered. Answers whether a paint was delivered.
 bool pumpEvents(bool paintsOnly);
 
-// While a press is dispatched, the first read of the input state answers the buttons and
-// modifiers as they were at the press (the X state mask of the event plus the pressed button):
-// the event may be read after a quick click has already ended. Cleared with 0.
-void setPressState(unsigned int mask);
+// The input layer's bits (asyncInputState) for an X state mask of buttons and modifiers.
+std::uint32_t inputStateOfMask(unsigned int mask);
 
 // Copies the window's pixels within rect to the screen.
 void flushPixels(Window* window, const WindowRect& rect);
