@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "host/core/call_trace.h"
+
 namespace plughost {
 
 namespace {
@@ -78,16 +80,25 @@ void Host::setCallbackBrackets(void (*enter)(), void (*leave)()) {
   gLeaveCallback = leave;
 }
 
+Host::OwnWork::OwnWork() {
+  if (auto enter = gEnterCallback.load()) enter();
+}
+
+Host::OwnWork::~OwnWork() {
+  if (auto leave = gLeaveCallback.load()) leave();
+}
+
 VstIntPtr VSTCALLBACK Host::callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                      VstIntPtr value, void* ptr, float opt) {
-  struct Brackets {
-    Brackets() {
-      if (auto enter = gEnterCallback.load()) enter();
-    }
-    ~Brackets() {
-      if (auto leave = gLeaveCallback.load()) leave();
-    }
-  } brackets;
+  OwnWork own;
+  TracedCall trace = TracedCall::callback(opcode, index, value, ptr, opt);
+  const VstIntPtr result = route(effect, opcode, index, value, ptr, opt);
+  trace.returned(result);
+  return result;
+}
+
+VstIntPtr Host::route(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                      float opt) {
   Host* host = nullptr;
   if (effect) {
     std::lock_guard lock(gRoutingMutex);

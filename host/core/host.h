@@ -75,6 +75,14 @@ class Host {
   // so that a watch of the plug-in's own work can leave the host's out. Set before any plug-in
   // is loaded.
   static void setCallbackBrackets(void (*enter)(), void (*leave)());
+  // The host's own work on a plug-in's thread (a callback, a trace line), inside those brackets.
+  class OwnWork {
+   public:
+    OwnWork();
+    ~OwnWork();
+    OwnWork(const OwnWork&) = delete;
+    OwnWork& operator=(const OwnWork&) = delete;
+  };
 
   // The can-do table: 1 for what this host does, -1 for what it does not, 0 for unknown texts.
   static VstIntPtr canDoAnswer(std::string_view text);
@@ -117,6 +125,9 @@ class Host {
     std::string directory;
   };
 
+  // Finds the Host of `effect` and has it answer.
+  static VstIntPtr route(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                         void* ptr, float opt);
   VstIntPtr compute(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                     float opt, std::string& text);
   void log(HostCall call);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "host/core/call_trace.h"
 #include "host/core/host_error.h"
 
 namespace plughost {
@@ -27,8 +28,9 @@ std::string hex32(VstInt32 value) {
 
 Plugin::Plugin(const std::string& path, Host& host)
     : library_(std::make_unique<PluginLibrary>(path)), host_(host) {
-  void* symbol = library_->findSymbol("VSTPluginMain");
-  if (!symbol) symbol = library_->findSymbol("main");
+  const char* entryName = "VSTPluginMain";
+  void* symbol = library_->findSymbol(entryName);
+  if (!symbol) symbol = library_->findSymbol(entryName = "main");
   if (!symbol) {
     throw HostError(ExitCode::noEntry, path + " exports neither VSTPluginMain nor main");
   }
@@ -36,7 +38,9 @@ Plugin::Plugin(const std::string& path, Host& host)
   {
     Host::EntryScope scope(host_);
     try {
+      TracedCall trace = TracedCall::entry(entryName);
       effect_ = entry(&Host::callback);
+      trace.returned(effect_);
     } catch (...) {
       throw HostError(ExitCode::entryReturnedNull, "the entry of " + path + " failed");
     }
@@ -78,7 +82,8 @@ void Plugin::checkRecord() {
   if (effect_->dispatcher) {
     // The magic is right, so the record is the plug-in's: let it free itself.
     Host::EntryScope scope(host_);
-    effect_->dispatcher(effect_, effClose, 0, 0, nullptr, 0.0f);
+    TracedCall trace = TracedCall::request(effClose, 0, 0, nullptr, 0.0f);
+    trace.returned(effect_->dispatcher(effect_, effClose, 0, 0, nullptr, 0.0f));
   }
   effect_ = nullptr;
   throw HostError(ExitCode::badRecord, "the effect record of " + path() + " " + problem);
@@ -93,13 +98,14 @@ Plugin::~Plugin() {
 
 VstIntPtr Plugin::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
   if (closed_) return 0;
+  TracedCall trace = TracedCall::request(opcode, index, value, ptr, opt);
+  const VstIntPtr result = effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+  trace.returned(result);
   if (opcode == effClose) {
-    const VstIntPtr result = effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
     host_.detach(effect_);
     closed_ = true;
-    return result;
   }
-  return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
+  return result;
 }
 
 void Plugin::open() {
@@ -142,11 +148,18 @@ void Plugin::close() {
 }
 
 void Plugin::setParameter(VstInt32 index, float value) {
-  if (!closed_) effect_->setParameter(effect_, index, value);
+  if (closed_) return;
+  TracedCall trace = TracedCall::setParameter(index, value);
+  effect_->setParameter(effect_, index, value);
+  trace.returned();
 }
 
 float Plugin::parameter(VstInt32 index) {
-  return closed_ ? 0.0f : effect_->getParameter(effect_, index);
+  if (closed_) return 0.0f;
+  TracedCall trace = TracedCall::getParameter(index);
+  const float value = effect_->getParameter(effect_, index);
+  trace.returned(value);
+  return value;
 }
 
 std::string Plugin::textRequest(VstInt32 opcode, VstInt32 index, VstIntPtr value) {
@@ -227,19 +240,24 @@ std::optional<ERect> Plugin::editorRect() {
 }
 
 void Plugin::processReplacing(float** inputs, float** outputs, VstInt32 frames) {
-  if (!closed_ && effect_->processReplacing) {
-    effect_->processReplacing(effect_, inputs, outputs, frames);
-  }
+  if (closed_ || !effect_->processReplacing) return;
+  TracedCall trace = TracedCall::process("processReplacing", frames);
+  effect_->processReplacing(effect_, inputs, outputs, frames);
+  trace.returned();
 }
 
 void Plugin::processDoubleReplacing(double** inputs, double** outputs, VstInt32 frames) {
-  if (!closed_ && effect_->processDoubleReplacing) {
-    effect_->processDoubleReplacing(effect_, inputs, outputs, frames);
-  }
+  if (closed_ || !effect_->processDoubleReplacing) return;
+  TracedCall trace = TracedCall::process("processDoubleReplacing", frames);
+  effect_->processDoubleReplacing(effect_, inputs, outputs, frames);
+  trace.returned();
 }
 
 void Plugin::processAccumulating(float** inputs, float** outputs, VstInt32 frames) {
-  if (!closed_ && effect_->process) effect_->process(effect_, inputs, outputs, frames);
+  if (closed_ || !effect_->process) return;
+  TracedCall trace = TracedCall::process("process", frames);
+  effect_->process(effect_, inputs, outputs, frames);
+  trace.returned();
 }
 
 }  // namespace plughost

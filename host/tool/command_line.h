@@ -1,6 +1,7 @@
-// The tool's command line, parsed into one command. Syntax and value errors are found here,
-// before any plug-in is loaded; checks that need the plug-in (parameter index within its count,
-// program within its bank) are made once it is.
+// The tool's command line, parsed into one command by the commands' option tables
+// (option_table.h). Syntax and value errors are found here, before any plug-in is loaded; checks
+// that need the plug-in (parameter index within its count, program within its bank) are made
+// once it is.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,9 @@
 
 namespace plughost {
 
-struct HelpCommand {};
+struct HelpCommand {
+  std::string command;  // the command whose options to show; empty: the whole usage text
+};
 struct VersionCommand {};
 struct ManCommand {};  // the usage text as a manual page (roff)
 
@@ -76,14 +79,13 @@ struct ValidateCommand {
 using Command = std::variant<HelpCommand, VersionCommand, ManCommand, InfoCommand, ProcessCommand,
                              EditorCommand, BenchCommand, ValidateCommand>;
 
-constexpr VstInt32 kMaxBlockSize = 1 << 20;
+// A command and the options that hold for every command.
+struct CommandLine {
+  Command command;
+  bool trace = false;  // every call between host and plug-in to standard error
+};
 
 // `args` without the program name. Throws HostError (usage, badOption).
-Command parseCommandLine(const std::vector<std::string>& args);
-
-// The usage text of --help.
-std::string usageText();
-// The same text as a manual page in roff, for man(1); version: the tool's.
-std::string manPageText(const std::string& version);
+CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace plughost

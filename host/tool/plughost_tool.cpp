@@ -9,16 +9,19 @@
 
 #include "host/audio/audio_file_error.h"
 #include "host/audio/audio_files.h"
+#include "host/core/call_trace.h"
 #include "host/core/host_error.h"
 #include "host/core/plugin.h"
 #include "host/tool/bench.h"
 #include "host/tool/command_line.h"
 #include "host/tool/editor_session.h"
+#include "host/tool/option_table.h"
 #include "host/tool/parameter_names.h"
 #include "host/tool/pending_file.h"
 #include "host/tool/plugin_info.h"
 #include "host/tool/progress_bar.h"
 #include "host/tool/scratch_file.h"
+#include "host/tool/usage_text.h"
 #include "host/tool/validate_command.h"
 
 namespace plughost {
@@ -26,6 +29,22 @@ namespace plughost {
 namespace {
 
 constexpr const char* kToolVersion = QLN_VERSION;  // the project's, from the build
+
+// --trace for the length of one command, also when it fails.
+class TraceScope {
+ public:
+  TraceScope(bool on, std::ostream& err) : on_(on) {
+    if (on_) CallTrace::start(err);
+  }
+  ~TraceScope() {
+    if (on_) CallTrace::stop();
+  }
+  TraceScope(const TraceScope&) = delete;
+  TraceScope& operator=(const TraceScope&) = delete;
+
+ private:
+  bool on_;
+};
 
 int runInfo(InfoCommand command, std::ostream& out) {
   Host host;
@@ -156,9 +175,11 @@ int runProcess(ProcessCommand command, std::ostream& out, std::ostream& err,
 int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                 const ToolEnvironment& environment) {
   try {
-    const Command command = parseCommandLine(args);
-    if (std::holds_alternative<HelpCommand>(command)) {
-      out << usageText();
+    const CommandLine line = parseCommandLine(args);
+    const Command& command = line.command;
+    if (const auto* help = std::get_if<HelpCommand>(&command)) {
+      const CommandSpec* spec = findCommand(help->command);
+      out << (spec ? commandHelpText(*spec) : usageText());
       return toInt(ExitCode::ok);
     }
     if (std::holds_alternative<ManCommand>(command)) {
@@ -169,6 +190,7 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
       out << "plughost " << kToolVersion << " (audio files: " << audioBackendName() << ")\n";
       return toInt(ExitCode::ok);
     }
+    const TraceScope trace(line.trace, err);
     if (const auto* info = std::get_if<InfoCommand>(&command)) return runInfo(*info, out);
     if (const auto* bench = std::get_if<BenchCommand>(&command)) {
       const BenchReport report = runBench(*bench);

@@ -10,10 +10,14 @@ namespace {
 
 using namespace plughost;
 
+Command parse(const std::vector<std::string>& args) {
+  return parseCommandLine(args).command;
+}
+
 TEST(CommandLine, ProcessWithEveryOption) {
-  const Command c = parseCommandLine({"process", "p.so", "in.wav", "out.wav", "--param", "1=0.7",
-                                      "--param=0=0.25", "--program", "3", "--block=64",
-                                      "--precision", "double", "--format", "pcm24", "--quiet"});
+  const Command c = parse({"process", "p.so", "in.wav", "out.wav", "--param", "1=0.7",
+                           "--param=0=0.25", "--program", "3", "--block=64", "--precision",
+                           "double", "--format", "pcm24", "--quiet"});
   const auto& p = std::get<ProcessCommand>(c);
   EXPECT_EQ(p.plugin, "p.so");
   EXPECT_EQ(p.input, "in.wav");
@@ -31,21 +35,21 @@ TEST(CommandLine, ProcessWithEveryOption) {
 }
 
 TEST(CommandLine, Defaults) {
-  const auto p = std::get<ProcessCommand>(parseCommandLine({"process", "p", "i", "o"}));
+  const auto p = std::get<ProcessCommand>(parse({"process", "p", "i", "o"}));
   EXPECT_EQ(p.settings.blockSize, 1024);
   EXPECT_EQ(p.settings.precision, Precision::single);
   EXPECT_FALSE(p.format.has_value());
   EXPECT_FALSE(p.settings.program.has_value());
-  const auto i = std::get<InfoCommand>(parseCommandLine({"info", "--json", "p"}));
+  const auto i = std::get<InfoCommand>(parse({"info", "--json", "p"}));
   EXPECT_EQ(i.plugin, "p");
   EXPECT_TRUE(i.json);
   EXPECT_EQ(i.sampleRate, 44100.0f);
-  EXPECT_TRUE(std::holds_alternative<HelpCommand>(parseCommandLine({"--help"})));
-  EXPECT_TRUE(std::holds_alternative<VersionCommand>(parseCommandLine({"--version"})));
+  EXPECT_TRUE(std::holds_alternative<HelpCommand>(parse({"--help"})));
+  EXPECT_TRUE(std::holds_alternative<VersionCommand>(parse({"--version"})));
 }
 
 TEST(CommandLine, NamesTailsHelpAndTheEndOfOptions) {
-  const auto p = std::get<ProcessCommand>(parseCommandLine(
+  const auto p = std::get<ProcessCommand>(parse(
       {"process", "p.so", "--param", "Left=0.5", "--tail", "auto", "--", "-in.wav", "--out"}));
   EXPECT_EQ(p.input, "-in.wav");
   EXPECT_EQ(p.output, "--out");
@@ -53,7 +57,7 @@ TEST(CommandLine, NamesTailsHelpAndTheEndOfOptions) {
   EXPECT_EQ(p.settings.parameters[0].name, "Left");
   EXPECT_TRUE(p.settings.autoTail);
   const auto t = std::get<ProcessCommand>(
-      parseCommandLine({"process", "p.so", "-", "-", "--tail=300", "--param", "a=b=1"}));
+      parse({"process", "p.so", "-", "-", "--tail=300", "--param", "a=b=1"}));
   EXPECT_EQ(t.input, "-");
   EXPECT_EQ(t.output, "-");
   EXPECT_EQ(t.settings.tailFrames, 300);
@@ -61,18 +65,38 @@ TEST(CommandLine, NamesTailsHelpAndTheEndOfOptions) {
   EXPECT_EQ(t.settings.parameters[0].name, "a=b");  // the value follows the last '='
   for (const std::vector<std::string>& args : {std::vector<std::string>{"info", "--help"},
                                                {"process", "p", "-h"},
-                                               {"bench", "a.so", "--help", "--rounds", "x"}}) {
-    EXPECT_TRUE(std::holds_alternative<HelpCommand>(parseCommandLine(args))) << args[0];
+                                               {"bench", "a.so", "--help", "--rounds", "x"},
+                                               {"--trace", "validate", "--help"},
+                                               {"help", "editor"}}) {
+    const Command command = parse(args);
+    const auto* help = std::get_if<HelpCommand>(&command);
+    ASSERT_TRUE(help) << args[0];
+    EXPECT_NE(help->command, "") << "the command's own help";
   }
-  const auto literal = std::get<InfoCommand>(parseCommandLine({"info", "--", "--help"}));
+  EXPECT_EQ(std::get<HelpCommand>(parse({"help"})).command, "");
+  const auto literal = std::get<InfoCommand>(parse({"info", "--", "--help"}));
   EXPECT_EQ(literal.plugin, "--help");
-  EXPECT_TRUE(std::holds_alternative<ManCommand>(parseCommandLine({"--man"})));
+  EXPECT_TRUE(std::holds_alternative<ManCommand>(parse({"--man"})));
+  const auto options = std::get<InfoCommand>(parse({"info", "--", "--json"}));
+  EXPECT_EQ(options.plugin, "--json");
+  EXPECT_FALSE(options.json) << "after --, an option's name is a plain argument";
+}
+
+TEST(CommandLine, TraceBeforeOrAfterTheCommand) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--trace", "info", "p"},
+                                               {"info", "--trace", "p"},
+                                               {"process", "p", "i", "o", "--trace"},
+                                               {"--trace", "--trace", "editor", "p"}}) {
+    EXPECT_TRUE(parseCommandLine(args).trace) << args[0] << " " << args[1];
+  }
+  EXPECT_FALSE(parseCommandLine({"info", "p"}).trace);
+  EXPECT_FALSE(parseCommandLine({"info", "--", "--trace"}).trace);
 }
 
 TEST(CommandLine, EditorWithEveryOption) {
   const auto e = std::get<EditorCommand>(
-      parseCommandLine({"editor", "p.dll", "--param", "0=0.25", "--screenshot", "shot.png",
-                        "--close-after=1500", "--rate", "48000", "--program", "1"}));
+      parse({"editor", "p.dll", "--param", "0=0.25", "--screenshot", "shot.png",
+             "--close-after=1500", "--rate", "48000", "--program", "1"}));
   EXPECT_EQ(e.plugin, "p.dll");
   ASSERT_EQ(e.parameters.size(), 1u);
   EXPECT_EQ(e.parameters[0].value, 0.25f);
@@ -80,15 +104,15 @@ TEST(CommandLine, EditorWithEveryOption) {
   EXPECT_EQ(e.closeAfterMs, 1500);
   EXPECT_EQ(e.sampleRate, 48000.0f);
   EXPECT_EQ(e.program, 1);
-  const auto plain = std::get<EditorCommand>(parseCommandLine({"editor", "p.so"}));
+  const auto plain = std::get<EditorCommand>(parse({"editor", "p.so"}));
   EXPECT_FALSE(plain.screenshot.has_value());
   EXPECT_FALSE(plain.closeAfterMs.has_value());
 }
 
 TEST(CommandLine, BenchPluginsWithTheirOwnParameters) {
   const auto b = std::get<BenchCommand>(
-      parseCommandLine({"bench", "a.so@0=0.25,Right=0.7", "dir@home/b.so", "c.so@", "--blocks",
-                        "1,4096", "--param", "1=0.5", "--precision", "double", "--rounds=5"}));
+      parse({"bench", "a.so@0=0.25,Right=0.7", "dir@home/b.so", "c.so@", "--blocks", "1,4096",
+             "--param", "1=0.5", "--precision", "double", "--rounds=5"}));
   ASSERT_EQ(b.plugins.size(), 3u);
   EXPECT_EQ(b.plugins[0].path, "a.so");
   ASSERT_EQ(b.plugins[0].parameters.size(), 2u);
@@ -102,7 +126,7 @@ TEST(CommandLine, BenchPluginsWithTheirOwnParameters) {
   ASSERT_EQ(b.parameters.size(), 1u);
   EXPECT_EQ(b.precision, Precision::double_);
   EXPECT_EQ(b.rounds, 5);
-  const auto d = std::get<BenchCommand>(parseCommandLine({"bench", "p.so"}));
+  const auto d = std::get<BenchCommand>(parse({"bench", "p.so"}));
   EXPECT_EQ(d.blocks, (std::vector<VstInt32>{32, 512, 4096}));
   EXPECT_EQ(d.sampleRate, 48000.0f);
   EXPECT_EQ(d.rounds, 21);
@@ -111,8 +135,8 @@ TEST(CommandLine, BenchPluginsWithTheirOwnParameters) {
 
 TEST(CommandLine, ValidateWithEveryOption) {
   const auto v = std::get<ValidateCommand>(
-      parseCommandLine({"validate", "p.so", "--strictness", "9", "--rates", "44100,96000",
-                        "--blocks", "1,64", "--seed", "42", "--repeat", "3", "--json"}));
+      parse({"validate", "p.so", "--strictness", "9", "--rates", "44100,96000", "--blocks", "1,64",
+             "--seed", "42", "--repeat", "3", "--json"}));
   EXPECT_EQ(v.plugin, "p.so");
   EXPECT_EQ(v.strictness, 9);
   EXPECT_EQ(v.rates, (std::vector<float>{44100.0f, 96000.0f}));
@@ -120,7 +144,7 @@ TEST(CommandLine, ValidateWithEveryOption) {
   EXPECT_EQ(v.seed, 42u);
   EXPECT_EQ(v.repeat, 3);
   EXPECT_TRUE(v.json);
-  const auto d = std::get<ValidateCommand>(parseCommandLine({"validate", "p.so"}));
+  const auto d = std::get<ValidateCommand>(parse({"validate", "p.so"}));
   EXPECT_EQ(d.strictness, 5);
   EXPECT_TRUE(d.rates.empty());
 }
@@ -155,6 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RejectCase{"nothing", {}, ExitCode::usage},
         RejectCase{"unknown_command", {"render", "p"}, ExitCode::usage},
+        RejectCase{"unknown_command_with_help", {"frobnicate", "--help"}, ExitCode::usage},
+        RejectCase{"help_for_unknown_command", {"help", "frobnicate"}, ExitCode::usage},
+        RejectCase{"trace_without_command", {"--trace"}, ExitCode::usage},
+        RejectCase{"trace_with_value", {"--trace=1", "info", "p"}, ExitCode::usage},
+        RejectCase{"trace_with_value_after", {"info", "p", "--trace=yes"}, ExitCode::usage},
         RejectCase{"info_without_plugin", {"info"}, ExitCode::usage},
         RejectCase{"info_two_plugins", {"info", "a", "b"}, ExitCode::usage},
         RejectCase{"process_missing_output", {"process", "p", "i"}, ExitCode::usage},
