@@ -1,6 +1,6 @@
 // Text fields: which callback makes the string shown, and the life of an entry: opening over
 // the field, typing, and the one ending per entry (one end of edit, at most one listener call)
-// whether Return, a focus change, another field or a failure ends it.
+// whether Return, Escape, a focus change, another field or a failure ends it.
 #include "gui/text_edit.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "gui/platform/input.h"
 #include "gui/platform/window.h"
 #include "gui/view_container.h"
+#include "shell/aeffect.h"
 #include "test_support.h"
 
 namespace qtest {
@@ -319,6 +320,33 @@ TEST_F(TextEntryTest, AnEntryThatCannotOpenStillClosesItsBracketOnce) {
   EXPECT_EQ(hl::liveTextEntryFonts(), 0);
   click(field);
   EXPECT_NE(field->getEditWindow(), nullptr) << "the next click opens normally";
+}
+
+// Keys edit at the caret as in the X11 entry (the same line editing); Escape ends with the text
+// the entry opened with, which changes nothing; Control+V pastes the clipboard's first line.
+TEST_F(TextEntryTest, KeysEditAtTheCaretAndEscapeEndsWithoutAChange) {
+  click(field);  // "v0.0", all selected
+  EXPECT_TRUE(hl::pressKeyInTextEntry(0, VKEY_HOME));
+  EXPECT_TRUE(hl::pressKeyInTextEntry(0, VKEY_DELETE));
+  EXPECT_EQ(hl::typeIntoTextEntry("1"), 1);
+  hl::TextEntryState s = entryState();
+  EXPECT_EQ(s.text, "10.0");
+  EXPECT_EQ(s.caret, 1u);
+  EXPECT_EQ(s.anchor, 1u);
+  EXPECT_FALSE(s.wholeTextSelected);
+  EXPECT_FALSE(hl::pressKeyInTextEntry(0, VKEY_F1)) << "not an editing key";
+  ASSERT_TRUE(hl::pressKeyInTextEntry(0, VKEY_ESCAPE));
+  EXPECT_EQ(field->getEditWindow(), nullptr);
+  EXPECT_EQ(hostCalls.brackets(), "begin 66, end 66");
+  EXPECT_TRUE(listener.changes.empty());
+  EXPECT_EQ(textOf(*field), "v0.0");
+
+  hl::setTextEntryClipboard("42\nsecond line");
+  click(field);
+  EXPECT_TRUE(hl::pressKeyInTextEntry('v', 0, MODIFIER_CONTROL));
+  EXPECT_TRUE(hl::pressKeyInTextEntry(0, VKEY_RETURN));
+  ASSERT_EQ(listener.changes.size(), 1u);
+  EXPECT_EQ(listener.changes[0].text, "42");
 }
 
 TEST_F(TextEntryTest, TakesAtMost255CharactersAndReads254Back) {

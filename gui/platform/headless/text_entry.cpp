@@ -1,24 +1,26 @@
 // Headless text entries: in-memory single-line entries that behave as the native ones do where
 // the toolkit relies on it (whole text selected at first, a character limit, one keyboard focus,
-// an end report on Return and on losing the focus, also while being destroyed).
+// an end report on Return and on losing the focus, also while being destroyed). Their text,
+// caret and selection are a LineEdit's, as the X11 entries' are.
 #include "gui/platform/text_entry.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gui/platform/headless/headless_text_entry.h"
+#include "gui/platform/line_edit.h"
 
 namespace QGUI::platform {
 
 struct TextEntry {
   TextEntryParams params;
-  std::string text;
+  LineEdit edit;
   bool alive = true;
   bool destroying = false;
-  bool wholeTextSelected = true;
   TextEntryFont* font = nullptr;
 };
 
@@ -42,6 +44,7 @@ struct State {
   std::vector<std::unique_ptr<TextEntryFont>> fonts;
   std::vector<std::unique_ptr<TextEntryBrush>> brushes;
   TextEntry* focused = nullptr;
+  std::string clipboard;
   bool failNext = false;
   std::int32_t created = 0;
   std::int32_t endReports = 0;
@@ -89,9 +92,7 @@ TextEntry* createTextEntry(const TextEntryParams& params) {
   entry->params = params;
   entry->params.text = nullptr;  // not kept: the caller's buffer may change
   entry->params.maxLength = std::max<std::int32_t>(params.maxLength, 0);
-  entry->text = params.text ? params.text : "";
-  if (entry->text.size() > static_cast<std::size_t>(entry->params.maxLength))
-    entry->text.resize(static_cast<std::size_t>(entry->params.maxLength));
+  entry->edit = LineEdit(params.text ? params.text : "", params.maxLength);
   TextEntry* raw = entry.get();
   s.entries.push_back(std::move(entry));
   ++s.created;
@@ -113,10 +114,10 @@ std::int32_t textEntryText(TextEntry* entry, char* buffer, std::int32_t capacity
   if (!buffer || capacity < 1) return 0;
   buffer[0] = '\0';
   if (!entry || !known(entry) || !entry->alive) return 0;
-  const std::size_t n = std::min(entry->text.size(), static_cast<std::size_t>(capacity - 1));
-  std::memcpy(buffer, entry->text.data(), n);
-  buffer[n] = '\0';
-  return static_cast<std::int32_t>(n);
+  const std::string_view text = entry->edit.textWithin(static_cast<std::size_t>(capacity - 1));
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return static_cast<std::int32_t>(text.size());
 }
 
 TextEntryFont* createTextEntryFont(const char* faceName, std::int32_t height, std::int32_t weight) {
@@ -160,6 +161,7 @@ void resetTextEntries() {
   s.fonts.clear();
   s.brushes.clear();
   s.focused = nullptr;
+  s.clipboard.clear();
   s.failNext = false;
   s.created = 0;
   s.endReports = 0;
@@ -176,8 +178,11 @@ bool textEntryState(TextEntry* entry, TextEntryState& out) {
   out.top = p.top;
   out.right = p.right;
   out.bottom = p.bottom;
-  out.text = entry->text;
-  out.wholeTextSelected = entry->wholeTextSelected;
+  out.text = entry->edit.text();
+  out.caret = entry->edit.caret();
+  out.anchor = entry->edit.anchor();
+  out.wholeTextSelected =
+      entry->edit.selectionStart() == 0 && entry->edit.selectionEnd() == out.text.size();
   out.maxLength = p.maxLength;
   out.alignment = p.alignment;
   out.textRed = p.textRed;
@@ -213,15 +218,30 @@ std::int32_t textEntriesCreated() {
 std::int32_t typeIntoTextEntry(const char* typed) {
   TextEntry* entry = state().focused;
   if (!entry || !typed) return 0;
-  if (entry->wholeTextSelected) {
-    entry->text.clear();
-    entry->wholeTextSelected = false;
+  return static_cast<std::int32_t>(entry->edit.insert(typed));
+}
+
+bool pressKeyInTextEntry(std::uint32_t character, std::int32_t virtualKey, std::int32_t modifiers) {
+  TextEntry* entry = state().focused;
+  if (!entry) return false;
+  switch (entry->edit.key(character, virtualKey, modifiers)) {
+    case LineEdit::KeyResult::unused:
+      return false;
+    case LineEdit::KeyResult::edited:
+      return true;
+    case LineEdit::KeyResult::commit:
+    case LineEdit::KeyResult::cancel:
+      reportEnd(entry);
+      return true;
+    case LineEdit::KeyResult::paste:
+      entry->edit.paste(state().clipboard);
+      return true;
   }
-  const std::size_t limit = static_cast<std::size_t>(entry->params.maxLength);
-  const std::size_t room = entry->text.size() < limit ? limit - entry->text.size() : 0;
-  const std::size_t n = std::min(std::strlen(typed), room);
-  entry->text.append(typed, n);
-  return static_cast<std::int32_t>(n);
+  return false;
+}
+
+void setTextEntryClipboard(const char* text) {
+  state().clipboard = text ? text : "";
 }
 
 bool pressReturnInTextEntry() {

@@ -1,8 +1,8 @@
 // X11 text entries: a child window of the frame window, drawn by the back end with cairo, that
-// takes the keyboard focus itself (hosts do not forward keys to plug-in windows reliably). It
-// keeps UTF-8 text within the field's limit, a caret and a selection moved by mouse and keys,
-// pastes the clipboard, and ends on Return, on Escape (with the text it started with) and when
-// the keyboard focus leaves it.
+// takes the keyboard focus itself (hosts do not forward keys to plug-in windows reliably). Its
+// text, caret and selection are a LineEdit's, moved by mouse and keys; it pastes the clipboard,
+// and ends on Return, on Escape (with the text it started with) and when the keyboard focus
+// leaves it.
 #include "gui/platform/text_entry.h"
 
 #include <X11/Xatom.h>
@@ -15,8 +15,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "gui/platform/line_edit.h"
 #include "gui/platform/text_entry_keys.h"
 #include "gui/platform/x11/x11_backend.h"
 #include "shell/aeffect.h"
@@ -39,11 +41,7 @@ struct TextEntry {
   Display* display = nullptr;
   ::Window xid = 0;
   TextEntryParams params;
-  std::string original;  // what Escape goes back to
-  std::string text;
-  std::size_t caret = 0;   // byte offsets, always on character boundaries
-  std::size_t anchor = 0;  // the other end of the selection
-  std::size_t limit = 255;
+  LineEdit edit;
   TextEntryFont font;
   double scroll = 0;  // pixels the text is moved left to keep the caret visible
   bool destroying = false;
@@ -52,7 +50,6 @@ struct TextEntry {
 
 namespace {
 
-constexpr std::size_t kMaxBytes = 255;
 constexpr double kPadding = 2.0;
 
 std::mutex entriesMutex;
@@ -79,91 +76,6 @@ TextEntry* entryForXid(Display* display, ::Window xid) {
   return nullptr;
 }
 
-bool isContinuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t previousBoundary(const std::string& s, std::size_t at) {
-  if (at == 0) return 0;
-  --at;
-  while (at > 0 && isContinuation(s[at])) --at;
-  return at;
-}
-
-std::size_t nextBoundary(const std::string& s, std::size_t at) {
-  if (at >= s.size()) return s.size();
-  ++at;
-  while (at < s.size() && isContinuation(s[at])) ++at;
-  return at;
-}
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x110000) {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// Keeps the printable characters of UTF-8 text: control characters, line breaks and broken
-// sequences cannot show in a single-line field.
-std::string printable(const char* data, std::size_t size) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < size) {
-    const auto c = static_cast<unsigned char>(data[i]);
-    std::size_t length = c < 0x80           ? 1
-                         : (c >> 5) == 0x6  ? 2
-                         : (c >> 4) == 0xE  ? 3
-                         : (c >> 3) == 0x1E ? 4
-                                            : 0;
-    if (length == 0 || i + length > size) {
-      ++i;
-      continue;
-    }
-    bool valid = true;
-    for (std::size_t k = 1; k < length; ++k) valid = valid && isContinuation(data[i + k]);
-    if (valid && !(length == 1 && (c < 0x20 || c == 0x7F))) out.append(data + i, length);
-    i += valid ? length : 1;
-  }
-  return out;
-}
-
-// The text cut to limit bytes at a character boundary.
-std::string cut(std::string text, std::size_t limit) {
-  if (text.size() <= limit) return text;
-  std::size_t end = limit;
-  while (end > 0 && isContinuation(text[end])) --end;
-  text.resize(end);
-  return text;
-}
-
-std::size_t selectionStart(const TextEntry* e) {
-  return std::min(e->caret, e->anchor);
-}
-std::size_t selectionEnd(const TextEntry* e) {
-  return std::max(e->caret, e->anchor);
-}
-
-void replaceSelection(TextEntry* e, const std::string& typed) {
-  const std::size_t start = selectionStart(e);
-  const std::size_t end = selectionEnd(e);
-  const std::size_t room = e->limit - (e->text.size() - (end - start));
-  const std::string taken = cut(printable(typed.data(), typed.size()), room);
-  e->text.replace(start, end - start, taken);
-  e->caret = e->anchor = start + taken.size();
-}
-
 void setUpFont(cairo_t* cr, const TextEntry* e) {
   cairo_select_font_face(cr, e->font.face.empty() ? "Arial" : e->font.face.c_str(),
                          CAIRO_FONT_SLANT_NORMAL,
@@ -171,9 +83,10 @@ void setUpFont(cairo_t* cr, const TextEntry* e) {
   cairo_set_font_size(cr, e->font.height > 0 ? e->font.height : 12);
 }
 
-double advance(cairo_t* cr, const std::string& text) {
+double advanceOf(cairo_t* cr, std::string_view text) {
+  const std::string terminated(text);
   cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_text_extents(cr, terminated.c_str(), &extents);
   return extents.x_advance;
 }
 
@@ -206,8 +119,9 @@ void redraw(TextEntry* e) {
   cairo_set_source_rgb(cr, p.backRed / 255.0, p.backGreen / 255.0, p.backBlue / 255.0);
   cairo_paint(cr);
   setUpFont(cr, e);
-  const double textWidth = advance(cr, e->text);
-  const double caretX = advance(cr, e->text.substr(0, e->caret));
+  const std::string& text = e->edit.text();
+  const double textWidth = advanceOf(cr, text);
+  const double caretX = advanceOf(cr, text.substr(0, e->edit.caret()));
   // Keep the caret inside the window.
   const double origin = textOrigin(e, textWidth);
   if (origin + caretX - e->scroll > width - kPadding)
@@ -218,11 +132,11 @@ void redraw(TextEntry* e) {
   cairo_font_extents(cr, &font);
   const double baseline = (height - (font.ascent + font.descent)) / 2 + font.ascent;
 
-  const double selLeft = x + advance(cr, e->text.substr(0, selectionStart(e)));
-  const double selRight = x + advance(cr, e->text.substr(0, selectionEnd(e)));
+  const double selLeft = x + advanceOf(cr, text.substr(0, e->edit.selectionStart()));
+  const double selRight = x + advanceOf(cr, text.substr(0, e->edit.selectionEnd()));
   cairo_set_source_rgb(cr, p.textRed / 255.0, p.textGreen / 255.0, p.textBlue / 255.0);
   cairo_move_to(cr, x, baseline);
-  cairo_show_text(cr, e->text.c_str());
+  cairo_show_text(cr, text.c_str());
   if (selRight > selLeft) {
     // The selection in reversed colours.
     cairo_rectangle(cr, selLeft, 1, selRight - selLeft, height - 2);
@@ -232,7 +146,7 @@ void redraw(TextEntry* e) {
     cairo_clip(cr);
     cairo_set_source_rgb(cr, p.backRed / 255.0, p.backGreen / 255.0, p.backBlue / 255.0);
     cairo_move_to(cr, x, baseline);
-    cairo_show_text(cr, e->text.c_str());
+    cairo_show_text(cr, text.c_str());
     cairo_restore(cr);
   } else {
     cairo_rectangle(cr, std::floor(x + caretX), baseline - font.ascent, 1,
@@ -260,26 +174,17 @@ void redraw(TextEntry* e) {
   cairo_surface_destroy(image);
 }
 
-// The character boundary nearest to a pixel column of the entry.
-std::size_t indexAt(TextEntry* e, int column) {
+// Puts the caret at the character boundary nearest to a pixel column of the entry.
+void placeCaret(TextEntry* e, int column, bool extend) {
   x11::ErrorTrap trap(e->display);
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
   cairo_t* cr = cairo_create(scratch);
   setUpFont(cr, e);
-  const double x = textOrigin(e, advance(cr, e->text)) - e->scroll;
-  std::size_t best = 0;
-  double bestDistance = 1e9;
-  for (std::size_t at = 0;; at = nextBoundary(e->text, at)) {
-    const double distance = std::abs(x + advance(cr, e->text.substr(0, at)) - column);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = at;
-    }
-    if (at >= e->text.size()) break;
-  }
+  const double x = textOrigin(e, advanceOf(cr, e->edit.text())) - e->scroll;
+  e->edit.placeCaret(
+      column, [cr, x](std::string_view prefix) { return x + advanceOf(cr, prefix); }, extend);
   cairo_destroy(cr);
   cairo_surface_destroy(scratch);
-  return best;
 }
 
 // The entry reports its end; it may be destroyed when this returns.
@@ -315,9 +220,7 @@ void receivePaste(TextEntry* e, const XSelectionEvent& event) {
       pasted.assign(reinterpret_cast<char*>(data), items);
     if (data) XFree(data);
   }
-  // Only the first line: the field holds one.
-  pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
-  replaceSelection(e, pasted);
+  e->edit.paste(pasted);
   redraw(e);
 }
 
@@ -334,77 +237,56 @@ std::uint32_t typedCharacter(KeySym keysym) {
   return 0;
 }
 
-// Handles one key; answers whether the entry used it. The entry may be gone afterwards when
-// the key ended it (Return, Escape).
-bool handleKey(TextEntry* e, KeySym keysym, bool shift, bool control) {
-  const auto move = [e, shift](std::size_t to) {
-    e->caret = to;
-    if (!shift) e->anchor = to;
-  };
+// The editing key a key symbol stands for, as a VstVirtualKey number; 0 for the others.
+std::int32_t virtualKeyOf(KeySym keysym) {
   switch (keysym) {
     case XK_Return:
+      return VKEY_RETURN;
     case XK_KP_Enter:
-      reportEnd(e);
-      return true;
+      return VKEY_ENTER;
     case XK_Escape:
-      e->text = e->original;
-      e->caret = e->anchor = e->text.size();
-      reportEnd(e);
-      return true;
+      return VKEY_ESCAPE;
     case XK_BackSpace:
+      return VKEY_BACK;
     case XK_Delete:
     case XK_KP_Delete:
-      if (selectionStart(e) == selectionEnd(e)) {
-        if (keysym == XK_BackSpace)
-          e->anchor = previousBoundary(e->text, e->caret);
-        else
-          e->anchor = nextBoundary(e->text, e->caret);
-      }
-      replaceSelection(e, "");
-      break;
+      return VKEY_DELETE;
     case XK_Left:
     case XK_KP_Left:
-      if (!shift && selectionStart(e) != selectionEnd(e))
-        move(selectionStart(e));
-      else
-        move(previousBoundary(e->text, e->caret));
-      break;
+      return VKEY_LEFT;
     case XK_Right:
     case XK_KP_Right:
-      if (!shift && selectionStart(e) != selectionEnd(e))
-        move(selectionEnd(e));
-      else
-        move(nextBoundary(e->text, e->caret));
-      break;
+      return VKEY_RIGHT;
     case XK_Home:
     case XK_KP_Home:
-      move(0);
-      break;
+      return VKEY_HOME;
     case XK_End:
     case XK_KP_End:
-      move(e->text.size());
-      break;
+      return VKEY_END;
     default:
-      if (control && (keysym == XK_a || keysym == XK_A)) {
-        e->anchor = 0;
-        e->caret = e->text.size();
-        break;
-      }
-      if (control && (keysym == XK_v || keysym == XK_V)) {
-        requestPaste(e);
-        return true;
-      }
-      if (control) return false;
-      if (const std::uint32_t code = typedCharacter(keysym)) {
-        std::string typed;
-        appendUtf8(typed, code);
-        replaceSelection(e, typed);
-        break;
-      }
-      return false;
+      return 0;
   }
-  redraw(e);
-  return true;
+}
+
+// Handles one key (see LineEdit::key); answers whether the entry used it. The entry may be gone
+// afterwards when the key ended it (Return, Escape).
+bool handleKey(TextEntry* e, std::uint32_t character, std::int32_t virtualKey,
+               std::int32_t modifiers) {
+  switch (e->edit.key(character, virtualKey, modifiers)) {
+    case LineEdit::KeyResult::unused:
+      return false;
+    case LineEdit::KeyResult::edited:
+      redraw(e);
+      return true;
+    case LineEdit::KeyResult::commit:
+    case LineEdit::KeyResult::cancel:
+      reportEnd(e);
+      return true;
+    case LineEdit::KeyResult::paste:
+      requestPaste(e);
+      return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -419,13 +301,7 @@ TextEntry* createTextEntry(const TextEntryParams& params) {
   entry->display = frame->display;
   entry->params = params;
   entry->params.text = nullptr;  // the caller's buffer may change
-  entry->limit =
-      std::min<std::size_t>(kMaxBytes, static_cast<std::size_t>(std::max(0, params.maxLength)));
-  const char* initial = params.text ? params.text : "";
-  entry->text = cut(printable(initial, std::strlen(initial)), entry->limit);
-  entry->original = entry->text;
-  entry->anchor = 0;
-  entry->caret = entry->text.size();  // all of it selected
+  entry->edit = LineEdit(params.text ? params.text : "", params.maxLength);
   {
     x11::ErrorTrap trap(entry->display);
     XSetWindowAttributes attributes{};
@@ -485,7 +361,7 @@ std::int32_t textEntryText(TextEntry* entry, char* buffer, std::int32_t capacity
   if (!buffer || capacity < 1) return 0;
   buffer[0] = '\0';
   if (!entry || !knownEntry(entry)) return 0;
-  const std::string text = cut(entry->text, static_cast<std::size_t>(capacity - 1));
+  const std::string_view text = entry->edit.textWithin(static_cast<std::size_t>(capacity - 1));
   std::memcpy(buffer, text.data(), text.size());
   buffer[text.size()] = '\0';
   return static_cast<std::int32_t>(text.size());
@@ -520,43 +396,10 @@ void destroyTextEntryBrush(TextEntryBrush* brush) {
 bool textEntryKey(TextEntry* entry, std::int32_t character, std::int32_t virtualKey,
                   std::int32_t modifiers) {
   if (!entry || !knownEntry(entry) || entry->destroying) return false;
-  KeySym keysym = NoSymbol;
-  switch (virtualKey) {
-    case VKEY_BACK:
-      keysym = XK_BackSpace;
-      break;
-    case VKEY_RETURN:
-    case VKEY_ENTER:
-      keysym = XK_Return;
-      break;
-    case VKEY_ESCAPE:
-      keysym = XK_Escape;
-      break;
-    case VKEY_END:
-      keysym = XK_End;
-      break;
-    case VKEY_HOME:
-      keysym = XK_Home;
-      break;
-    case VKEY_LEFT:
-      keysym = XK_Left;
-      break;
-    case VKEY_RIGHT:
-      keysym = XK_Right;
-      break;
-    case VKEY_DELETE:
-      keysym = XK_Delete;
-      break;
-    case 0:
-      // A character: printable ASCII as its own key symbol.
-      if (character >= 0x20 && character <= 0x7E) keysym = static_cast<KeySym>(character);
-      break;
-    default:
-      break;
-  }
-  if (keysym == NoSymbol) return false;
-  return handleKey(entry, keysym, (modifiers & MODIFIER_SHIFT) != 0,
-                   (modifiers & MODIFIER_CONTROL) != 0);
+  // The host's characters count as printable ASCII only: how it encodes others is its own.
+  if (virtualKey == 0 && (character < 0x20 || character > 0x7E)) return false;
+  return handleKey(entry, static_cast<std::uint32_t>(std::max(0, character)), virtualKey,
+                   modifiers);
 }
 
 // ---- the pump's side
@@ -576,21 +419,22 @@ bool textEntryEvent(Window* window, XEvent& event, bool paintsOnly) {
       KeySym keysym = NoSymbol;
       char ignored[16];
       XLookupString(&event.xkey, ignored, sizeof ignored, &keysym, nullptr);
-      handleKey(e, keysym, (event.xkey.state & ShiftMask) != 0,
-                (event.xkey.state & ControlMask) != 0);
+      const std::int32_t virtualKey = virtualKeyOf(keysym);
+      const std::int32_t modifiers = ((event.xkey.state & ShiftMask) ? MODIFIER_SHIFT : 0) |
+                                     ((event.xkey.state & ControlMask) ? MODIFIER_CONTROL : 0);
+      handleKey(e, virtualKey == 0 ? typedCharacter(keysym) : 0, virtualKey, modifiers);
       break;
     }
     case ButtonPress:
       if (paintsOnly || event.xbutton.button != 1) break;
       takeFocus(e);
-      e->caret = indexAt(e, event.xbutton.x);
-      if (!(event.xbutton.state & ShiftMask)) e->anchor = e->caret;
+      placeCaret(e, event.xbutton.x, (event.xbutton.state & ShiftMask) != 0);
       e->selecting = true;
       redraw(e);
       break;
     case MotionNotify:
       if (paintsOnly || !e->selecting) break;
-      e->caret = indexAt(e, event.xmotion.x);
+      placeCaret(e, event.xmotion.x, true);
       redraw(e);
       break;
     case ButtonRelease:
