@@ -187,20 +187,22 @@ void TracedCall::end(const std::string& result) {
 
 TracedCall TracedCall::request(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                float opt) {
-  if (!CallTrace::on()) return TracedCall(Kind::request, opcode, ptr, false, {}, {}, false);
-  Host::OwnWork own;
-  std::string name = requestName(opcode);
-  std::string head = callHead(name, opcode, true, index, value, ptr, opt);
-  return TracedCall(Kind::request, opcode, ptr, true, std::move(name), std::move(head), false);
+  return dispatched(Kind::request, opcode, index, value, ptr, opt);
 }
 
 TracedCall TracedCall::callback(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
                                 float opt) {
-  if (!CallTrace::on()) return TracedCall(Kind::callback, opcode, ptr, false, {}, {}, false);
+  return dispatched(Kind::callback, opcode, index, value, ptr, opt);
+}
+
+TracedCall TracedCall::dispatched(Kind kind, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                  void* ptr, float opt) {
+  if (!CallTrace::on()) return TracedCall(kind, opcode, ptr, false, {}, {}, false);
   Host::OwnWork own;
-  std::string name = callbackName(opcode);
-  std::string head = callHead(name, opcode, false, index, value, ptr, opt);
-  return TracedCall(Kind::callback, opcode, ptr, true, std::move(name), std::move(head), false);
+  const bool isRequest = kind == Kind::request;
+  std::string name = isRequest ? requestName(opcode) : callbackName(opcode);
+  std::string head = callHead(name, opcode, isRequest, index, value, ptr, opt);
+  return TracedCall(kind, opcode, ptr, true, std::move(name), std::move(head), false);
 }
 
 TracedCall TracedCall::entry(const char* name) {

@@ -52,6 +52,9 @@ class TracedCall {
 
  private:
   enum class Kind { request, callback, other };
+  // A request or a callback: both are traced alike, under their own names.
+  static TracedCall dispatched(Kind kind, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                               void* ptr, float opt);
   // Starts the trace of the call when `traced`; name: what its end line repeats.
   TracedCall(Kind kind, VstInt32 opcode, void* ptr, bool traced, std::string name, std::string head,
              bool process);

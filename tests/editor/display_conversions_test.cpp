@@ -174,21 +174,33 @@ TEST_F(ConversionsTest, ReadoutLines) {
   setRate(44100.0f);
   EXPECT_EQ(text(formatSampleRateLine, 44100.0f), "Sample Rate, Hz: 44100");
   EXPECT_EQ(text(formatSampleRateLine, 48000.0f), "Sample Rate, Hz: 48000");
-  // Parameters 0.25 and 0.7: delays of 110 and 308 samples.
-  EXPECT_EQ(line(formatPreDelayLine, 110), "Pre-Delay, ms(sam): 2.49(110)");
-  EXPECT_EQ(line(formatChannelShiftLine, 198), "Ch. Shift, ms(sam): 4.49(198)");
-  EXPECT_EQ(line(formatDistanceLine, 198), "Distance, cm(inch): 154.1(60.7)");
-  // Equal delays, one sample apart, and one channel at 0 with the other at 441.
-  EXPECT_EQ(line(formatChannelShiftLine, 0), "Ch. Shift, ms(sam): 0.00(0)");
-  EXPECT_EQ(line(formatDistanceLine, 0), "Distance, cm(inch): 0.0(0.0)");
-  EXPECT_EQ(line(formatChannelShiftLine, 1), "Ch. Shift, ms(sam): 0.02(1)");
-  EXPECT_EQ(line(formatDistanceLine, 1), "Distance, cm(inch): 0.8(0.3)");
-  EXPECT_EQ(line(formatPreDelayLine, 0), "Pre-Delay, ms(sam): 0.00(0)");
-  EXPECT_EQ(line(formatChannelShiftLine, 441), "Ch. Shift, ms(sam): 10.00(441)");
-  EXPECT_EQ(line(formatDistanceLine, 441), "Distance, cm(inch): 343.2(135.1)");
-  setRate(48000.0f);
-  EXPECT_EQ(line(formatChannelShiftLine, 215), "Ch. Shift, ms(sam): 4.48(215)");
-  EXPECT_EQ(line(formatDistanceLine, 480), "Distance, cm(inch): 343.2(135.1)");
+  struct Case {
+    float hz;
+    void (*format)(std::int32_t, char*);
+    std::int32_t samples;
+    const char* shows;
+  };
+  const Case cases[] = {
+      // Parameters 0.25 and 0.7 at 44.1 kHz: delays of 110 and 308 samples.
+      {44100.0f, formatPreDelayLine, 110, "Pre-Delay, ms(sam): 2.49(110)"},
+      {44100.0f, formatChannelShiftLine, 198, "Ch. Shift, ms(sam): 4.49(198)"},
+      {44100.0f, formatDistanceLine, 198, "Distance, cm(inch): 154.1(60.7)"},
+      // Equal delays, one sample apart, and one channel at 0 with the other at the longest.
+      {44100.0f, formatChannelShiftLine, 0, "Ch. Shift, ms(sam): 0.00(0)"},
+      {44100.0f, formatDistanceLine, 0, "Distance, cm(inch): 0.0(0.0)"},
+      {44100.0f, formatChannelShiftLine, 1, "Ch. Shift, ms(sam): 0.02(1)"},
+      {44100.0f, formatDistanceLine, 1, "Distance, cm(inch): 0.8(0.3)"},
+      {44100.0f, formatPreDelayLine, 0, "Pre-Delay, ms(sam): 0.00(0)"},
+      {44100.0f, formatChannelShiftLine, 441, "Ch. Shift, ms(sam): 10.00(441)"},
+      {44100.0f, formatDistanceLine, 441, "Distance, cm(inch): 343.2(135.1)"},
+      {48000.0f, formatChannelShiftLine, 215, "Ch. Shift, ms(sam): 4.48(215)"},
+      {48000.0f, formatDistanceLine, 480, "Distance, cm(inch): 343.2(135.1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    setRate(c.hz);
+    EXPECT_EQ(line(c.format, c.samples), c.shows);
+  }
 }
 
 }  // namespace
