@@ -402,8 +402,7 @@ bool textEntryKey(TextEntry* entry, std::int32_t character, std::int32_t virtual
                    modifiers);
 }
 
-// ---- the pump's side
-// ------------------------------------------------------------------------------
+// ---- the pump's side ----
 
 namespace x11 {
 
