@@ -108,9 +108,9 @@ void CDrawContext::lineTo(const CPosition& point) {
 
 void CDrawContext::drawLineSegments(const CPosition* points, std::int32_t count) {
   if (!points) return;
-  for (std::int32_t i = 0; i < count; ++i) {
-    moveTo(points[2 * i]);
-    lineTo(points[2 * i + 1]);
+  for (std::int32_t i = 0; i < count; ++i, points += 2) {
+    moveTo(points[0]);
+    lineTo(points[1]);
   }
 }
 

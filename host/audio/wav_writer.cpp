@@ -2,6 +2,7 @@
 // format chunk; float files the 18-byte one and a fact chunk, as the format asks of non-PCM data.
 #include "host/audio/wav_writer.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -54,10 +55,10 @@ void WavWriter::writeHeader() {
   const std::uint64_t pad = dataBytes_ & 1u;
   unsigned char h[kFloatHeaderBytes] = {};
   unsigned char* p = h;
-  std::memcpy(p, "RIFF", 4);
+  std::copy_n("RIFF", 4, p);
   wav::putU32(p + 4, static_cast<std::uint32_t>(headerBytes_ - 8 + dataBytes_ + pad));
-  std::memcpy(p + 8, "WAVE", 4);
-  std::memcpy(p + 12, "fmt ", 4);
+  std::copy_n("WAVE", 4, p + 8);
+  std::copy_n("fmt ", 4, p + 12);
   wav::putU32(p + 16, isFloat ? 18 : 16);
   wav::putU16(p + 20, isFloat ? wav::kFormatFloat : wav::kFormatPcm);
   wav::putU16(p + 22, static_cast<std::uint32_t>(format_.channels));
@@ -68,12 +69,12 @@ void WavWriter::writeHeader() {
   p += 36;
   if (isFloat) {
     wav::putU16(p, 0);  // no extension bytes
-    std::memcpy(p + 2, "fact", 4);
+    std::copy_n("fact", 4, p + 2);
     wav::putU32(p + 6, 4);
     wav::putU32(p + 10, static_cast<std::uint32_t>(frames_));
     p += 14;
   }
-  std::memcpy(p, "data", 4);
+  std::copy_n("data", 4, p);
   wav::putU32(p + 4, static_cast<std::uint32_t>(dataBytes_));
   if (std::fwrite(h, 1, headerBytes_, file_.get()) != headerBytes_) {
     throw AudioFileError(Kind::writeFailed, "cannot write " + path_);

@@ -120,6 +120,7 @@ void measure(const BenchCommand& command, std::vector<std::unique_ptr<Plugin>>& 
       }
     }
     std::vector<BenchStats> stats;
+    stats.reserve(samples.size());
     for (auto& s : samples) stats.push_back(summarize(std::move(s)));
     for (std::size_t k = 0; k < count; ++k) {
       BenchRow row;

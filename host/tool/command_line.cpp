@@ -130,7 +130,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     const OptionSpec* option = findOption(spec.options, arg);
     if (!option) option = findOption(globalOptions(), arg);
-    if (!option || !option->apply) usageError("unknown option for " + name + ": " + arg);
+    if (!option || !option->apply) {
+      std::string what = "unknown option for ";
+      what.append(name).append(": ").append(arg);
+      usageError(what);
+    }
     if (option->placeholder.empty()) {
       if (cursor.hasInlineValue()) usageError(arg + " takes no value");
       option->apply(line, {});

@@ -47,26 +47,25 @@ std::string JsonWriter::quote(std::string_view text) {
   std::string out = "\"";
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
+    std::size_t n = 1;
     if (c == '"' || c == '\\') {
       out += '\\';
       out += static_cast<char>(c);
-      ++i;
     } else if (c == '\n') {
-      out += "\\n", ++i;
+      out += "\\n";
     } else if (c == '\t') {
-      out += "\\t", ++i;
+      out += "\\t";
     } else if (c == '\r') {
-      out += "\\r", ++i;
-    } else if (c < 0x20 || c == 0x7F) {
-      appendEscape(out, c), ++i;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c), ++i;
-    } else if (const std::size_t n = utf8Length(text, i); n > 0) {
+      out += "\\r";
+    } else if (c < 0x80 && c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+    } else if (c >= 0x80 && (n = utf8Length(text, i)) > 0) {
       out.append(text.substr(i, n));
-      i += n;
     } else {
-      appendEscape(out, c), ++i;  // a lone byte: its Latin-1 character
+      n = 1;
+      appendEscape(out, c);  // a control character, or a lone byte as its Latin-1 character
     }
+    i += n;
   }
   out += '"';
   return out;

@@ -46,8 +46,10 @@ struct Stereo {
   std::vector<double> ch2;
   std::size_t frames() const { return ch1.size(); }
   Stereo slice(std::size_t begin, std::size_t count) const {
-    return {std::vector<double>(ch1.begin() + begin, ch1.begin() + begin + count),
-            std::vector<double>(ch2.begin() + begin, ch2.begin() + begin + count)};
+    const auto from = static_cast<std::ptrdiff_t>(begin);
+    const auto to = static_cast<std::ptrdiff_t>(begin + count);
+    return {std::vector<double>(ch1.begin() + from, ch1.begin() + to),
+            std::vector<double>(ch2.begin() + from, ch2.begin() + to)};
   }
   void append(const Stereo& more) {
     ch1.insert(ch1.end(), more.ch1.begin(), more.ch1.end());

@@ -161,7 +161,7 @@ TEST(ControlOutsideAFrame, BracketsAndIdleDoNothing) {
 class DoubleClickTest : public EditorFixture {
  protected:
   // Clicks at the given ticks; answers which of them counted as double clicks.
-  std::vector<bool> clicksAt(std::uint32_t systemTime, std::vector<std::uint32_t> ticks) {
+  std::vector<bool> clicksAt(std::uint32_t systemTime, const std::vector<std::uint32_t>& ticks) {
     hl::setDoubleClickTime(systemTime);
     PlainControl* control = new PlainControl(nullptr, 0);
     frame()->addChild(control);

@@ -431,7 +431,8 @@ std::uint32_t windowPixel(NativeWindow window, std::int32_t x, std::int32_t y) {
   const unsigned char* data = cairo_image_surface_get_data(surface);
   const int stride = cairo_image_surface_get_stride(surface);
   std::uint32_t pixel = 0;
-  std::memcpy(&pixel, data + y * stride + x * 4, sizeof pixel);
+  std::memcpy(&pixel, data + static_cast<std::ptrdiff_t>(y) * stride + std::ptrdiff_t{x} * 4,
+              sizeof pixel);
   if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) pixel |= 0xff000000u;
   return pixel;
 }

@@ -126,7 +126,7 @@ std::string localPath(const std::string& uri) {
     rest = rest.substr(slash);
   }
   if (rest.empty() || rest[0] != '/') return {};
-  const std::string path = percentDecoded(rest);
+  std::string path = percentDecoded(rest);
   // A name with a zero byte in it cannot be a path.
   if (path.find('\0') != std::string::npos) return {};
   return path;
