@@ -74,6 +74,7 @@ class DelayEditorTest : public testsupport::HeadlessTest {
   }
   std::vector<std::string> readout() {
     std::vector<std::string> lines;
+    lines.reserve(4);
     for (int i = 0; i < 4; ++i) lines.push_back(shown(editor()->readoutLine(i)));
     return lines;
   }

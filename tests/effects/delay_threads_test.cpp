@@ -58,7 +58,7 @@ TEST_P(ParameterThreadTest, ChangesAreNeverLostOrTorn) {
   };
   effect->setParameter(0, valueFor(roundDelay(0, 0)));
   effect->setParameter(1, valueFor(roundDelay(0, 1)));
-  while (t < 2 * kN) {  // history for every delay
+  while (t < 2L * kN) {  // history for every delay
     processBlock();
     t += kBlock;
   }

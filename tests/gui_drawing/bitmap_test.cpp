@@ -473,8 +473,8 @@ TEST_F(BitmapTest, PlainBitmapResourceStandsInAndIsKeyedOnWhite) {
   COffscreenContext blended(nullptr, 10, 10, kPaper);
   bitmap.drawBlended(&blended, {0, 0, 1, 1}, {0, 0}, 128);
   const CRgbaColor half = blended.readPixel({0, 0});
-  EXPECT_NEAR(half.red, (200 + kPaper.red) / 2, 1);
-  EXPECT_NEAR(half.blue, kPaper.blue / 2, 1);
+  EXPECT_NEAR(half.red, (200 + kPaper.red) / 2.0, 1);
+  EXPECT_NEAR(half.blue, kPaper.blue / 2.0, 1);
 }
 
 TEST_F(BitmapTest, OffscreenContextOnABitmap) {
