@@ -149,7 +149,8 @@ TEST_P(EditorInputTest, NumberTypedIntoAFieldSetsItsParameter) {
   win32test::tapKey(VK_RETURN);
   ASSERT_TRUE(host().idleUntil([&] { return !IsWindow(entry); })) << "Return did not end the entry";
   EXPECT_EQ(indexesOf(host().host(), audioMasterEndEdit), std::vector<VstInt32>{0});
-  EXPECT_NEAR(host().plugin().parameter(0), 0.75f, 1e-4f);
+  // 7.5 ms at 44.1 kHz is 330.75 samples: 330 whole samples, stored as the middle of their values.
+  EXPECT_NEAR(host().plugin().parameter(0), 330.5f / 441.0f, 1e-6f);
   EXPECT_FLOAT_EQ(host().plugin().parameter(1), 0.7f);
 }
 
