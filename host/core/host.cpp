@@ -13,6 +13,11 @@ namespace plughost {
 
 namespace {
 
+// Answers to a plug-in's questions about the host: its language (1: English) and how it uses
+// the process output (1: it replaces what is there).
+constexpr VstIntPtr kLanguageEnglish = 1;
+constexpr VstIntPtr kOutputReplaced = 1;
+
 // Every Host with attached records, for routing; and the Host whose entry call is running.
 std::mutex gRoutingMutex;
 std::vector<std::pair<const AEffect*, Host*>> gRoutes;
@@ -198,9 +203,9 @@ VstIntPtr Host::compute(AEffect* effect, VstInt32 opcode, VstInt32 index, VstInt
     case audioMasterGetAutomationState:
       return kVstAutomationOff;
     case audioMasterGetLanguage:
-      return 1;  // English
+      return kLanguageEnglish;
     case audioMasterWillReplaceOrAccumulate:
-      return 1;  // replacing
+      return kOutputReplaced;
     case audioMasterTempoAt:
       return 1200000;  // 120 beats per minute, times 10000
     case audioMasterPinConnected:

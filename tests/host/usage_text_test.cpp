@@ -42,7 +42,7 @@ std::multimap<std::string, std::string> readmeSynopses(std::istream& readme) {
       continue;
     }
     if (!inShell) continue;
-    const bool continued = !text.empty() && (text.back() == '\\' || line.rfind(" ", 0) == 0);
+    const bool continued = !text.empty() && (text.back() == '\\' || line.rfind(' ', 0) == 0);
     if (!command.empty() && continued) {
       if (text.back() == '\\') text.pop_back();
       text += " " + line;
