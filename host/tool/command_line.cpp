@@ -72,15 +72,15 @@ bool isHelp(const std::string& arg) {
 // An option of every command, given before the command's name.
 bool takeGlobalOption(CommandLine& line, const std::string& arg) {
   const auto equals = arg.find('=');
-  const OptionSpec* option = findOption(globalOptions(), arg.substr(0, equals));
+  const OptionDefinition* option = findOption(globalOptions(), arg.substr(0, equals));
   if (!option || !option->apply) return false;
   if (equals != std::string::npos) usageError(std::string(option->name) + " takes no value");
   option->apply(line, {});
   return true;
 }
 
-const CommandSpec& knownCommand(const std::string& name) {
-  const CommandSpec* command = findCommand(name);
+const CommandDefinition& knownCommand(const std::string& name) {
+  const CommandDefinition* command = findCommand(name);
   if (!command) usageError("unknown command: " + name + " (try --help)");
   return *command;
 }
@@ -110,16 +110,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     line.command = ManCommand{};
     return line;
   }
-  const CommandSpec& spec = knownCommand(name);
+  const CommandDefinition& definition = knownCommand(name);
   // Help asked for after the command, before any "--", wins over every error.
   for (std::size_t i = first + 1; i < args.size() && args[i] != "--"; ++i) {
     if (isHelp(args[i])) {
-      line.command = HelpCommand{std::string(spec.name)};
+      line.command = HelpCommand{std::string(definition.name)};
       return line;
     }
   }
 
-  line.command = spec.make();
+  line.command = definition.make();
   std::vector<std::string> operands;
   ArgumentCursor cursor(args, first + 1);
   while (!cursor.done()) {
@@ -128,7 +128,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       operands.push_back(arg);
       continue;
     }
-    const OptionSpec* option = findOption(spec.options, arg);
+    const OptionDefinition* option = findOption(definition.options, arg);
     if (!option) option = findOption(globalOptions(), arg);
     if (!option || !option->apply) {
       std::string what = "unknown option for ";
@@ -142,7 +142,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       option->apply(line, cursor.value(arg));
     }
   }
-  spec.takeOperands(line.command, operands);
+  definition.takeOperands(line.command, operands);
   return line;
 }
 

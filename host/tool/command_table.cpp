@@ -28,7 +28,7 @@ void onePlugin(Command& command, const std::vector<std::string>& operands, std::
 
 constexpr std::string_view kParamHelp = "sets a parameter (by index or name) to VALUE, 0 to 1";
 
-const OptionSpec kInfoOptions[] = {
+const OptionDefinition kInfoOptions[] = {
     {"--json", "", "prints the description as JSON", false,
      [](CommandLine& l, const std::string&) { as<InfoCommand>(l).json = true; }},
     {"--rate", "HZ", "sets this sample rate before asking (default 44100)", false,
@@ -45,7 +45,7 @@ const OptionSpec kInfoOptions[] = {
      }},
 };
 
-const OptionSpec kProcessOptions[] = {
+const OptionDefinition kProcessOptions[] = {
     {"--param", "PARAM=VALUE", kParamHelp, true,
      [](CommandLine& l, const std::string& v) {
        as<ProcessCommand>(l).settings.parameters.push_back(parseParameter(v));
@@ -88,7 +88,7 @@ const OptionSpec kProcessOptions[] = {
      [](CommandLine& l, const std::string&) { as<ProcessCommand>(l).quiet = true; }},
 };
 
-const OptionSpec kEditorOptions[] = {
+const OptionDefinition kEditorOptions[] = {
     {"--param", "PARAM=VALUE", kParamHelp, true,
      [](CommandLine& l, const std::string& v) {
        as<EditorCommand>(l).parameters.push_back(parseParameter(v));
@@ -117,7 +117,7 @@ const OptionSpec kEditorOptions[] = {
      }},
 };
 
-const OptionSpec kBenchOptions[] = {
+const OptionDefinition kBenchOptions[] = {
     {"--rate", "HZ", "the sample rate (default 48000)", false,
      [](CommandLine& l, const std::string& v) { as<BenchCommand>(l).sampleRate = parseRate(v); }},
     {"--blocks", "N,N,...", "the block sizes to time, each on its own (default 32,512,4096)", false,
@@ -142,7 +142,7 @@ const OptionSpec kBenchOptions[] = {
      [](CommandLine& l, const std::string&) { as<BenchCommand>(l).json = true; }},
 };
 
-const OptionSpec kValidateOptions[] = {
+const OptionDefinition kValidateOptions[] = {
     {"--strictness", "1..10", "how many rates, block sizes and rounds run (default 5)", false,
      [](CommandLine& l, const std::string& v) {
        as<ValidateCommand>(l).strictness = static_cast<int>(parseCount("--strictness", v, 1, 10));
@@ -166,7 +166,7 @@ const OptionSpec kValidateOptions[] = {
      [](CommandLine& l, const std::string&) { as<ValidateCommand>(l).json = true; }},
 };
 
-const CommandSpec kCommands[] = {
+const CommandDefinition kCommands[] = {
     {"info", "PLUGIN",
      "Describes a plug-in: names, ids, counts, flags, parameters, programs, can-do answers and "
      "editor size.",
@@ -212,7 +212,7 @@ const CommandSpec kCommands[] = {
      }},
 };
 
-const OptionSpec kGlobalOptions[] = {
+const OptionDefinition kGlobalOptions[] = {
     {"--trace", "",
      "prints every request to the plug-in and every call back from it, with its thread and "
      "answer, to standard error (the first process calls only, then their count)",
@@ -222,23 +222,24 @@ const OptionSpec kGlobalOptions[] = {
 
 }  // namespace
 
-std::span<const CommandSpec> commandTable() {
+std::span<const CommandDefinition> commandTable() {
   return kCommands;
 }
 
-const CommandSpec* findCommand(std::string_view name) {
+const CommandDefinition* findCommand(std::string_view name) {
   const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
-                               [name](const CommandSpec& c) { return c.name == name; });
+                               [name](const CommandDefinition& c) { return c.name == name; });
   return it == std::end(kCommands) ? nullptr : &*it;
 }
 
-std::span<const OptionSpec> globalOptions() {
+std::span<const OptionDefinition> globalOptions() {
   return kGlobalOptions;
 }
 
-const OptionSpec* findOption(std::span<const OptionSpec> options, std::string_view name) {
+const OptionDefinition* findOption(std::span<const OptionDefinition> options,
+                                   std::string_view name) {
   const auto it = std::find_if(options.begin(), options.end(),
-                               [name](const OptionSpec& o) { return o.name == name; });
+                               [name](const OptionDefinition& o) { return o.name == name; });
   return it == options.end() ? nullptr : &*it;
 }
 

@@ -12,7 +12,7 @@
 
 namespace plughost {
 
-struct OptionSpec {
+struct OptionDefinition {
   std::string_view name;         // "--rate"
   std::string_view placeholder;  // "HZ"; empty for an option that takes no value
   std::string_view help;         // one sentence for --help and the manual page
@@ -21,23 +21,24 @@ struct OptionSpec {
   void (*apply)(CommandLine& line, const std::string& value) = nullptr;
 };
 
-struct CommandSpec {
+struct CommandDefinition {
   std::string_view name;
   std::string_view operands;  // as the synopsis shows them
   std::string_view summary;   // what the command does, one paragraph
-  std::span<const OptionSpec> options;
+  std::span<const OptionDefinition> options;
   Command (*make)();  // the command with its defaults
   // Checks the count of the arguments that are not options and stores them.
   void (*takeOperands)(Command& command, const std::vector<std::string>& operands);
 };
 
-std::span<const CommandSpec> commandTable();
-const CommandSpec* findCommand(std::string_view name);
+std::span<const CommandDefinition> commandTable();
+const CommandDefinition* findCommand(std::string_view name);
 
 // Options every command takes, before or after its name. --help has no apply: the parser looks
 // for it before anything else.
-std::span<const OptionSpec> globalOptions();
+std::span<const OptionDefinition> globalOptions();
 
-const OptionSpec* findOption(std::span<const OptionSpec> options, std::string_view name);
+const OptionDefinition* findOption(std::span<const OptionDefinition> options,
+                                   std::string_view name);
 
 }  // namespace plughost

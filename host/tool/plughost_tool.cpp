@@ -178,8 +178,8 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
     const CommandLine line = parseCommandLine(args);
     const Command& command = line.command;
     if (const auto* help = std::get_if<HelpCommand>(&command)) {
-      const CommandSpec* spec = findCommand(help->command);
-      out << (spec ? commandHelpText(*spec) : usageText());
+      const CommandDefinition* definition = findCommand(help->command);
+      out << (definition ? commandHelpText(*definition) : usageText());
       return toInt(ExitCode::ok);
     }
     if (std::holds_alternative<ManCommand>(command)) {

@@ -19,7 +19,7 @@ constexpr std::string_view kNotes =
     "between 0 and 1. Options may come anywhere after the command; -- ends them. plughost "
     "COMMAND --help shows a command's options.";
 
-std::string optionUsage(const OptionSpec& option) {
+std::string optionUsage(const OptionDefinition& option) {
   std::string text(option.name);
   if (!option.placeholder.empty()) text += " " + std::string(option.placeholder);
   return text;
@@ -51,10 +51,10 @@ std::string indented(std::string_view text, std::size_t indent) {
 }
 
 // Two columns: the option with its placeholder, and its help wrapped beside it.
-std::string optionRows(std::span<const OptionSpec> options) {
+std::string optionRows(std::span<const OptionDefinition> options) {
   constexpr std::size_t kColumn = 26;
   std::string out;
-  for (const OptionSpec& option : options) {
+  for (const OptionDefinition& option : options) {
     const std::string left = "  " + optionUsage(option) + (option.repeatable ? " ..." : "");
     const std::string text = std::string(option.help) + (option.repeatable ? "; repeatable" : "");
     const std::vector<std::string> help = wrap(text, kWidth - kColumn);
@@ -88,8 +88,8 @@ std::string roff(std::string_view text) {
   return out;
 }
 
-void roffOptions(std::ostringstream& man, std::span<const OptionSpec> options) {
-  for (const OptionSpec& option : options) {
+void roffOptions(std::ostringstream& man, std::span<const OptionDefinition> options) {
+  for (const OptionDefinition& option : options) {
     man << ".TP\n\\fB" << roff(option.name) << "\\fR";
     if (!option.placeholder.empty()) man << " \\fI" << roff(option.placeholder) << "\\fR";
     if (option.repeatable) man << " ...";
@@ -99,11 +99,11 @@ void roffOptions(std::ostringstream& man, std::span<const OptionSpec> options) {
 
 }  // namespace
 
-std::string synopsis(const CommandSpec& command) {
+std::string synopsis(const CommandDefinition& command) {
   const std::string head = "plughost " + std::string(command.name) + " ";
   std::string out;
   std::string line = head + std::string(command.operands);
-  for (const OptionSpec& option : command.options) {
+  for (const OptionDefinition& option : command.options) {
     const std::string item = "[" + optionUsage(option) + "]" + (option.repeatable ? "..." : "");
     if (line.size() + 1 + item.size() > kWidth) {
       out += line + "\n";
@@ -118,12 +118,12 @@ std::string synopsis(const CommandSpec& command) {
 std::string usageText() {
   std::ostringstream text;
   text << "usage:\n";
-  for (const CommandSpec& command : commandTable()) {
+  for (const CommandDefinition& command : commandTable()) {
     std::istringstream lines(synopsis(command));
     for (std::string line; std::getline(lines, line);) text << "  " << line << "\n";
   }
   text << "  " << kOtherForms << "\ncommands:\n";
-  for (const CommandSpec& command : commandTable()) {
+  for (const CommandDefinition& command : commandTable()) {
     const std::string body = indented(command.summary, 12);
     text << "  " << command.name << body.substr(2 + command.name.size());
   }
@@ -137,7 +137,7 @@ std::string usageText() {
   return text.str();
 }
 
-std::string commandHelpText(const CommandSpec& command) {
+std::string commandHelpText(const CommandDefinition& command) {
   std::ostringstream text;
   text << "usage:\n";
   std::istringstream lines(synopsis(command));
@@ -154,12 +154,12 @@ std::string manPageText(const std::string& version) {
   man << ".TH PLUGHOST 1 \"\" \"plughost " << version << "\" \"User Commands\"\n"
       << ".SH NAME\nplughost \\- inspect, run, show and time VST 2.4 plug-ins\n"
       << ".SH SYNOPSIS\n.nf\n";
-  for (const CommandSpec& command : commandTable()) {
+  for (const CommandDefinition& command : commandTable()) {
     std::istringstream lines(synopsis(command));
     for (std::string line; std::getline(lines, line);) man << roff(line) << "\n";
   }
   man << roff(kOtherForms) << ".fi\n.SH COMMANDS\n";
-  for (const CommandSpec& command : commandTable()) {
+  for (const CommandDefinition& command : commandTable()) {
     man << ".SS " << command.name << "\n" << roff(command.summary) << "\n";
     roffOptions(man, command.options);
   }

@@ -67,7 +67,7 @@ TEST(UsageText, ReadmeSynopsesFollowTheOptionTables) {
     EXPECT_NE(findCommand(command), nullptr)
         << "the README shows a command the tool lacks: " << text;
   }
-  for (const CommandSpec& command : commandTable()) {
+  for (const CommandDefinition& command : commandTable()) {
     const std::string name(command.name);
     ASSERT_EQ(synopses.count(name), 1u) << "one synopsis of " << name << " in the README";
     EXPECT_EQ(synopses.find(name)->second, normalised(synopsis(command)))
@@ -95,7 +95,7 @@ TEST(UsageText, ReadmeSynopsisReaderJoinsContinuedLines) {
 TEST(UsageText, EveryOptionInSynopsisHelpAndManualPage) {
   const std::string usage = usageText();
   const std::string man = manPageText("1.0");
-  for (const CommandSpec& command : commandTable()) {
+  for (const CommandDefinition& command : commandTable()) {
     SCOPED_TRACE(std::string(command.name));
     const std::string lines = synopsis(command);
     const std::string help = commandHelpText(command);
@@ -103,7 +103,7 @@ TEST(UsageText, EveryOptionInSynopsisHelpAndManualPage) {
     std::istringstream wrapped(lines + help);
     for (std::string line; std::getline(wrapped, line);) EXPECT_LE(line.size(), 82u) << line;
     EXPECT_NE(man.find(".SS " + std::string(command.name) + "\n"), std::string::npos);
-    for (const OptionSpec& option : command.options) {
+    for (const OptionDefinition& option : command.options) {
       std::string usage(option.name);
       if (!option.placeholder.empty()) usage += " " + std::string(option.placeholder);
       EXPECT_NE(normalised(lines).find("[" + usage + "]" + (option.repeatable ? "..." : "")),
