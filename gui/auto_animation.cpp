@@ -11,16 +11,15 @@
 
 namespace QGUI {
 
-CAutoAnimation::CAutoAnimation(const CRectangle& size, CControlListener* listener,
-                               std::int32_t tag, CBitmap* background, const CPosition& offset)
+CAutoAnimation::CAutoAnimation(const CRectangle& size, CControlListener* listener, std::int32_t tag,
+                               CBitmap* background, const CPosition& offset)
     : CAutoAnimation(size, listener, tag, 0, size.height(), background, offset) {
   if (background && frameHeight > 0) frameCount = background->height / frameHeight;
 }
 
-CAutoAnimation::CAutoAnimation(const CRectangle& size, CControlListener* listener,
-                               std::int32_t tag, std::int32_t subPixmaps,
-                               std::int32_t heightOfOneImage, CBitmap* background,
-                               const CPosition& offset)
+CAutoAnimation::CAutoAnimation(const CRectangle& size, CControlListener* listener, std::int32_t tag,
+                               std::int32_t subPixmaps, std::int32_t heightOfOneImage,
+                               CBitmap* background, const CPosition& offset)
     : CControl(size, listener, tag, background),
       frameOffset(offset),
       frameCount(subPixmaps),

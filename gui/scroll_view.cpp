@@ -107,8 +107,8 @@ void CScrollView::valueChanged(CDrawContext*, CControl* control) {
   updateScrollbars();
 }
 
-bool CScrollView::handleWheelOnAxis(CDrawContext* context, const CPosition& where,
-                                    WheelAxis axis, float distance) {
+bool CScrollView::handleWheelOnAxis(CDrawContext* context, const CPosition& where, WheelAxis axis,
+                                    float distance) {
   if (CViewContainer::handleWheelOnAxis(context, where, axis, distance)) return true;
   const bool horizontal = axis == kWheelAxisHorizontal || !verticalBar;
   const auto pixels = static_cast<std::int32_t>(distance * static_cast<float>(wheelStep));

@@ -36,8 +36,8 @@ std::int32_t CScrollbar::trackLength() const {
 
 std::int32_t CScrollbar::thumbLength() const {
   const std::int32_t track = trackLength();
-  auto length = static_cast<std::int32_t>(static_cast<std::int64_t>(track) * visibleLength /
-                                          totalLength);
+  auto length =
+      static_cast<std::int32_t>(static_cast<std::int64_t>(track) * visibleLength / totalLength);
   if (length < kMinThumbLength) length = kMinThumbLength;
   return length < track ? length : track;
 }

@@ -10,8 +10,8 @@ namespace QGUI {
 
 CSpecialDigit::CSpecialDigit(const CRectangle& size, CControlListener* listener, std::int32_t tag,
                              std::int32_t initialValue, std::int32_t digits,
-                             const std::int32_t* xpos, const std::int32_t* ypos,
-                             std::int32_t width, std::int32_t height, CBitmap* background)
+                             const std::int32_t* xpos, const std::int32_t* ypos, std::int32_t width,
+                             std::int32_t height, CBitmap* background)
     : CControl(size, listener, tag, background),
       digitCount(digits < 1 ? 1 : (digits > kMaxDigits ? kMaxDigits : digits)),
       digitWidth(width),

@@ -16,8 +16,7 @@ namespace QGUI {
 // Escape.
 class CSplashScreenView : public CView {
  public:
-  CSplashScreenView(CSplashScreen* owner, const CRectangle& area)
-      : CView(area), owner(owner) {}
+  CSplashScreenView(CSplashScreen* owner, const CRectangle& area) : CView(area), owner(owner) {}
 
   void paint(CDrawContext* context) override {
     CBitmap* picture = owner ? owner->backgroundBitmap() : nullptr;
@@ -49,8 +48,8 @@ class CSplashScreenView : public CView {
   CSplashScreen* owner;
 };
 
-CSplashScreen::CSplashScreen(const CRectangle& size, CControlListener* listener,
-                             std::int32_t tag, CBitmap* background, const CRectangle& toDisplay,
+CSplashScreen::CSplashScreen(const CRectangle& size, CControlListener* listener, std::int32_t tag,
+                             CBitmap* background, const CRectangle& toDisplay,
                              const CPosition& offset)
     : CControl(size, listener, tag, background), displayArea(toDisplay), pictureOffset(offset) {
   transparent = true;

@@ -56,10 +56,12 @@ CRectangle CVuMeter::litArea(float level) const {
   const std::int32_t length = horizontal ? bounds.width() : bounds.height();
   std::int32_t lit;
   if (nbLed > 1) {
-    const auto leds = static_cast<std::int32_t>(static_cast<double>(level) * nbLed + 1e-6);
+    // A little above float rounding, so that 0.3 of 10 LEDs lights 3 and not 2.
+    const auto leds = static_cast<std::int32_t>(static_cast<double>(level) * nbLed + 1e-4);
     lit = static_cast<std::int32_t>(static_cast<std::int64_t>(length) * leds / nbLed);
   } else {
-    lit = static_cast<std::int32_t>(std::floor(static_cast<double>(level) * length + 1e-6));
+    // To the nearest pixel: a level that is a whole number of pixels lights exactly those.
+    lit = static_cast<std::int32_t>(std::floor(static_cast<double>(level) * length + 0.5));
   }
   if (lit > length) lit = length;
   if (lit < 0) lit = 0;
