@@ -83,8 +83,8 @@ TEST_F(AutoAnimationTest, RunsByTheClockAtTheFramesIdle) {
   };
   const Step steps[] = {
       {1050, -1},  // not yet due
-      {1100, 1},   {1150, -1}, {1200, 2},
-      {1250, -1},  {1500, 1},  // 3 then 0 were skipped by a slow host: the clock rules
+      {1100, 1},  {1150, -1}, {1200, 2},
+      {1250, -1}, {1500, 1},  // 3 then 0 were skipped by a slow host: the clock rules
   };
   frameAtIdle();  // the click marked it dirty; frame 0 drawn
   for (const Step& s : steps) {

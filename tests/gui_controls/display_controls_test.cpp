@@ -107,8 +107,8 @@ TEST(SpecialDigit, DrawsEveryPlaceFromTheDigitStrip) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QGUI::CSpecialDigit display(CRectangle(20, 10, 20 + 10 * c.count, 26), nullptr, 0, 0,
-                                c.count, nullptr, nullptr, 10, 16, digits);
+    QGUI::CSpecialDigit display(CRectangle(20, 10, 20 + 10 * c.count, 26), nullptr, 0, 0, c.count,
+                                nullptr, nullptr, 10, 16, digits);
     display.setValue(c.value);
     digits->draws.clear();
     paintOnce(display);
@@ -116,10 +116,11 @@ TEST(SpecialDigit, DrawsEveryPlaceFromTheDigitStrip) {
     for (std::size_t i = 0; i < digits->draws.size(); ++i) {
       const auto& d = digits->draws[i];
       shown += static_cast<char>('0' + d.offset.y / 16);
-      EXPECT_EQ(d.rect, CRectangle(CPosition(20 + 10 * static_cast<std::int32_t>(
-                                                           std::strlen(c.shown) - 1 - i),
-                                             10),
-                                   10, 16))
+      EXPECT_EQ(
+          d.rect,
+          CRectangle(
+              CPosition(20 + 10 * static_cast<std::int32_t>(std::strlen(c.shown) - 1 - i), 10), 10,
+              16))
           << "digit " << i << " (drawn from the right)";
     }
     std::reverse(shown.begin(), shown.end());
@@ -133,8 +134,7 @@ TEST(SpecialDigit, PlacesDigitsWhereTheyAreGiven) {
   auto* digits = new RecordingBitmap(10, 160);
   const std::int32_t xs[] = {100, 50};
   const std::int32_t ys[] = {5, 40};
-  QGUI::CSpecialDigit display(CRectangle(0, 0, 200, 60), nullptr, 0, 71, 2, xs, ys, 10, 16,
-                              digits);
+  QGUI::CSpecialDigit display(CRectangle(0, 0, 200, 60), nullptr, 0, 71, 2, xs, ys, 10, 16, digits);
   digits->release();
   paintOnce(display);
   ASSERT_EQ(digits->draws.size(), 2u);
@@ -197,8 +197,8 @@ TEST_F(VuMeterTest, LightsItsValueFromTheBottomOrTheLeft) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool horizontal = c.style == CVuMeter::kHorizontal;
-    QGUI::CVuMeter meter(horizontal ? CRectangle(10, 20, 110, 40) : CRectangle(10, 20, 30, 120),
-                         on, off, c.leds, c.style);
+    QGUI::CVuMeter meter(horizontal ? CRectangle(10, 20, 110, 40) : CRectangle(10, 20, 30, 120), on,
+                         off, c.leds, c.style);
     meter.setValue(c.value);
     EXPECT_EQ(litAfterPaint(meter), c.lit);
   }

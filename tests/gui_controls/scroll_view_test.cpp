@@ -44,9 +44,9 @@ class ScrollViewTest : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    view = new QGUI::CScrollView(CRectangle(100, 0, 300, 100), CRectangle(0, 0, 400, 300),
-                                 nullptr, QGUI::CScrollView::kVerticalScrollbar |
-                                              QGUI::CScrollView::kHorizontalScrollbar);
+    view = new QGUI::CScrollView(
+        CRectangle(100, 0, 300, 100), CRectangle(0, 0, 400, 300), nullptr,
+        QGUI::CScrollView::kVerticalScrollbar | QGUI::CScrollView::kHorizontalScrollbar);
     near = new Patch(CRectangle(10, 10, 30, 30), kRed);
     far = new Patch(CRectangle(250, 150, 290, 190), kBlue);
     view->addView(near);
@@ -75,9 +75,7 @@ TEST_F(ScrollViewTest, OffsetsAreHeldToTheContent) {
     CPosition asked, got;
   };
   const Case cases[] = {
-      {{50, 60}, {50, 60}},
-      {{-5, -1}, {0, 0}},
-      {{1000, 1000}, {214, 214}},  // 400 - 186, 300 - 86
+      {{50, 60}, {50, 60}}, {{-5, -1}, {0, 0}}, {{1000, 1000}, {214, 214}},  // 400 - 186, 300 - 86
   };
   for (const Case& c : cases) {
     view->setScrollOffset(c.asked);
