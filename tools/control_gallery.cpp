@@ -247,6 +247,8 @@ int main(int argc, char** argv) {
       o[2] = static_cast<std::uint8_t>(argb);
     }
   delete frame;
+  hl::destroyHostWindow(host);
+  hl::reset();  // the back end keeps its windows' pixels until then
   for (const ImageFile& file : kImages) platform::unregisterResource(gLibraryModule, "PNG", file.id);
   std::string error;
   if (!plughost::writePng(argv[2], width, height, rgba.data(), false, error)) {
