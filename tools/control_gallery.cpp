@@ -66,12 +66,18 @@ struct ImageFile {
 };
 
 const ImageFile kImages[] = {
-    {kOnOff, "controls/on_off_button.png"},   {kKick, "controls/kick_button.png"},
-    {kMovie, "controls/movie_strip.png"},     {kSwitch, "controls/switch_strip.png"},
-    {kRocker, "controls/rocker.png"},         {kSliderBack, "controls/slider_back.png"},
-    {kSliderHandle, "controls/slider_handle.png"}, {kDigits, "controls/digits.png"},
-    {kVuOn, "controls/vu_on.png"},            {kVuOff, "controls/vu_off.png"},
-    {kSplash, "controls/splash.png"},         {kMenuArrow, "controls/menu_arrow.png"},
+    {kOnOff, "controls/on_off_button.png"},
+    {kKick, "controls/kick_button.png"},
+    {kMovie, "controls/movie_strip.png"},
+    {kSwitch, "controls/switch_strip.png"},
+    {kRocker, "controls/rocker.png"},
+    {kSliderBack, "controls/slider_back.png"},
+    {kSliderHandle, "controls/slider_handle.png"},
+    {kDigits, "controls/digits.png"},
+    {kVuOn, "controls/vu_on.png"},
+    {kVuOff, "controls/vu_off.png"},
+    {kSplash, "controls/splash.png"},
+    {kMenuArrow, "controls/menu_arrow.png"},
     {kKnobStrip, "knob_strip.png"},
 };
 
@@ -166,9 +172,9 @@ const Entry kEntries[] = {
      }},
     {"CScrollView",
      [](const CPosition& o) -> CView* {
-       auto* view = new CScrollView(CRectangle(o, 130, 90), CRectangle(0, 0, 260, 200), nullptr,
-                                    CScrollView::kVerticalScrollbar |
-                                        CScrollView::kHorizontalScrollbar);
+       auto* view =
+           new CScrollView(CRectangle(o, 130, 90), CRectangle(0, 0, 260, 200), nullptr,
+                           CScrollView::kVerticalScrollbar | CScrollView::kHorizontalScrollbar);
        view->setBackgroundColor({13, 38, 20, 255});
        for (int i = 0; i < 6; ++i) {
          char text[16];
@@ -249,7 +255,8 @@ int main(int argc, char** argv) {
   delete frame;
   hl::destroyHostWindow(host);
   hl::reset();  // the back end keeps its windows' pixels until then
-  for (const ImageFile& file : kImages) platform::unregisterResource(gLibraryModule, "PNG", file.id);
+  for (const ImageFile& file : kImages)
+    platform::unregisterResource(gLibraryModule, "PNG", file.id);
   std::string error;
   if (!plughost::writePng(argv[2], width, height, rgba.data(), false, error)) {
     std::fprintf(stderr, "control_gallery: %s\n", error.c_str());
