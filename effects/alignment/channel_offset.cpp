@@ -54,16 +54,16 @@ struct Spectra {
 // What one correlation shows: its highest peak and what competes with it.
 struct Peak {
   std::int32_t lag = 0;
-  double value = 0.0;     // signed: negative for opposite polarity
-  double height = 0.0;    // |value|
-  double runnerUp = 0.0;  // highest point outside the peak's lobe
-  double spread = 0.0;    // root mean square outside the lobe
+  double value = 0.0;      // signed: negative for opposite polarity
+  double height = 0.0;     // |value|
+  double runnerUp = 0.0;   // highest point outside the peak's lobe
+  double spread = 0.0;     // root mean square outside the lobe
   double sharpness = 0.0;  // 1 - the higher neighbour's height / the peak's
   std::int32_t coherentBins = 0;
   // Bins within kBandFloor of the strongest: a pure tone fills a few, whatever the window's
   // faint (and perfectly coherent) side lobes hold further out.
   std::int32_t bandBins = 0;
-  bool valid = false;          // some bin carried signal in both channels
+  bool valid = false;  // some bin carried signal in both channels
 };
 
 }  // namespace
@@ -223,7 +223,8 @@ ChannelOffsetFinder::ChannelOffsetFinder(const OffsetLimits& limits) : work(new 
   w.padded.assign(w.size, 0.0f);
   w.window.resize(w.block);
   for (std::int32_t i = 0; i < w.block; ++i)
-    w.window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2.0 * 3.14159265358979323846 * i / w.block));
+    w.window[i] =
+        static_cast<float>(0.5 - 0.5 * std::cos(2.0 * 3.14159265358979323846 * i / w.block));
   const std::size_t bins = static_cast<std::size_t>(w.size / 2 + 1);
   w.spectrumA.resize(bins);
   {
@@ -346,8 +347,7 @@ OffsetResult ChannelOffsetFinder::result() const {
       squares += e * e;
     }
     const double mean = sum / kParts;
-    const double error =
-        std::sqrt(std::max(0.0, squares / kParts - mean * mean) / (kParts - 1));
+    const double error = std::sqrt(std::max(0.0, squares / kParts - mean * mean) / (kParts - 1));
     r.uncertainty = error;
     const bool steady = partsValid && std::fabs(estimate - whole.lag) + 3.0 * error < 0.5;
     r.status = steady ? OffsetStatus::found : OffsetStatus::unsteady;

@@ -36,9 +36,9 @@ enum class OffsetStatus {
 };
 
 struct OffsetLimits {
-  std::int32_t maxLag = 0;            // samples; lags in -maxLag..maxLag are accepted
-  std::int64_t minUsableFrames = 0;   // frames with both channels above the floor needed
-  float floor = 0.001f;               // RMS per block that counts as signal (-60 dBFS)
+  std::int32_t maxLag = 0;           // samples; lags in -maxLag..maxLag are accepted
+  std::int64_t minUsableFrames = 0;  // frames with both channels above the floor needed
+  float floor = 0.001f;              // RMS per block that counts as signal (-60 dBFS)
 };
 
 struct OffsetResult {
@@ -46,11 +46,11 @@ struct OffsetResult {
   // Samples by which the second channel arrives after the first; negative: it arrives earlier.
   // Also set with outOfRange (the peak found beyond the range).
   std::int32_t lag = 0;
-  bool inverted = false;     // the second channel is the first with its polarity flipped
-  double peak = 0.0;         // height of the highest peak, 0..1 (1: the same signal, filtered)
-  double runnerUp = 0.0;     // height of the highest point outside the peak's lobe
-  double confidence = 0.0;   // 1 - runnerUp / peak: 0 for a tie, towards 1 for a lone peak
-  double sharpness = 0.0;    // 1 - the higher neighbouring lag's height / the peak's
+  bool inverted = false;    // the second channel is the first with its polarity flipped
+  double peak = 0.0;        // height of the highest peak, 0..1 (1: the same signal, filtered)
+  double runnerUp = 0.0;    // height of the highest point outside the peak's lobe
+  double confidence = 0.0;  // 1 - runnerUp / peak: 0 for a tie, towards 1 for a lone peak
+  double sharpness = 0.0;   // 1 - the higher neighbouring lag's height / the peak's
   // Standard error of the peak's place in samples, from the scatter of eight parts of the
   // material; a found lag is sure to the whole sample by three of these.
   double uncertainty = 0.0;

@@ -52,7 +52,8 @@ std::string describe(Material material, double rate, const SecondMicrophone& mic
 
 void expectFound(Material material, double rate, const SecondMicrophone& mic, std::uint32_t seed) {
   SCOPED_TRACE(describe(material, rate, mic));
-  const ChannelPair pair = testing::makePair(material, rate, static_cast<std::int64_t>(rate * 2), mic, seed);
+  const ChannelPair pair =
+      testing::makePair(material, rate, static_cast<std::int64_t>(rate * 2), mic, seed);
   const OffsetResult r = analyse(pair, rate);
   ASSERT_EQ(r.status, OffsetStatus::found) << describeRefusal(r.status) << ", peak " << r.peak
                                            << ", runner-up " << r.runnerUp << ", lag " << r.lag;
@@ -83,8 +84,8 @@ TEST(ChannelOffset, ExactLagThroughNoiseRoomPolarityAndGain) {
     double gainDb;
   };
   const Impairment impairments[] = {
-      {30.0, false, false, 0.0}, {20.0, false, false, 0.0},  {10.0, false, false, 0.0},
-      {1000.0, true, false, 0.0}, {1000.0, false, true, 0.0}, {1000.0, false, false, -20.0},
+      {30.0, false, false, 0.0},    {20.0, false, false, 0.0},  {10.0, false, false, 0.0},
+      {1000.0, true, false, 0.0},   {1000.0, false, true, 0.0}, {1000.0, false, false, -20.0},
       {1000.0, false, false, 20.0}, {20.0, true, true, -20.0},
   };
   std::uint32_t seed = 1000;
@@ -119,12 +120,13 @@ TEST(ChannelOffset, BuriedInNoiseExactOrRefusedNeverWrong) {
           mic.noiseSnrDb = snr;
           SCOPED_TRACE(describe(material, rate, mic));
           const OffsetResult r = analyse(
-              testing::makePair(material, rate, static_cast<std::int64_t>(rate * 2), mic, seed++), rate);
+              testing::makePair(material, rate, static_cast<std::int64_t>(rate * 2), mic, seed++),
+              rate);
           ++cases;
           if (r.status != OffsetStatus::found) continue;
           ++found;
-          EXPECT_EQ(r.lag, lag) << "peak " << r.peak << ", runner-up " << r.runnerUp << ", sharpness "
-                                << r.sharpness;
+          EXPECT_EQ(r.lag, lag) << "peak " << r.peak << ", runner-up " << r.runnerUp
+                                << ", sharpness " << r.sharpness;
           EXPECT_FALSE(r.inverted);
         }
   // White and pink noise stay usable at 0 dB, so this is not a refusal of everything.
@@ -147,8 +149,8 @@ TEST(ChannelOffset, RefusesWhatCannotBeLinedUp) {
 
     for (int quiet : {0, 1}) {
       ChannelPair pair = testing::makePair(Material::whiteNoise, rate, frames, mic, 4);
-      std::fill((quiet ? pair.second : pair.first).begin(), (quiet ? pair.second : pair.first).end(),
-                0.0f);
+      std::fill((quiet ? pair.second : pair.first).begin(),
+                (quiet ? pair.second : pair.first).end(), 0.0f);
       const OffsetResult r = analyse(pair, rate);
       EXPECT_EQ(r.status, OffsetStatus::silentChannel);
       EXPECT_EQ(r.silentChannel, quiet);
@@ -158,7 +160,8 @@ TEST(ChannelOffset, RefusesWhatCannotBeLinedUp) {
     for (std::int32_t beyond : {n + 1, -(n + 1), 2 * n, -2 * n, 3 * n, -5 * n}) {
       SecondMicrophone far;
       far.lag = beyond;
-      const OffsetResult r = analyse(testing::makePair(Material::pinkNoise, rate, frames, far, 5), rate);
+      const OffsetResult r =
+          analyse(testing::makePair(Material::pinkNoise, rate, frames, far, 5), rate);
       if (std::abs(beyond) <= 2 * n) {
         EXPECT_EQ(r.status, OffsetStatus::outOfRange) << beyond;
         EXPECT_EQ(r.lag, beyond);

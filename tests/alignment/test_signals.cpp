@@ -103,8 +103,8 @@ std::vector<float> makeMaterial(Material material, double rate, std::int64_t fra
       for (std::int64_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i % period) / rate;
         const double crack = noise.gaussian() * std::exp(-t / 0.012);
-        const double thump = std::sin(2.0 * kPi * (55.0 + 60.0 * std::exp(-t / 0.03)) * t) *
-                             std::exp(-t / 0.08);
+        const double thump =
+            std::sin(2.0 * kPi * (55.0 + 60.0 * std::exp(-t / 0.03)) * t) * std::exp(-t / 0.08);
         out[static_cast<std::size_t>(i)] = static_cast<float>(0.6 * crack + thump);
       }
       break;
@@ -151,7 +151,8 @@ ChannelPair makePair(Material material, double rate, std::int64_t frames,
   pair.first.assign(source.begin() + margin, source.begin() + margin + frames);
   pair.second.resize(static_cast<std::size_t>(frames));
   for (std::int64_t i = 0; i < frames; ++i)
-    pair.second[static_cast<std::size_t>(i)] = source[static_cast<std::size_t>(margin + i - second.lag)];
+    pair.second[static_cast<std::size_t>(i)] =
+        source[static_cast<std::size_t>(margin + i - second.lag)];
 
   Noise noise(seed * 7919u + 17u);
   if (second.reverb) {
