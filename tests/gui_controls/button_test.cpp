@@ -88,7 +88,12 @@ TEST_F(ButtonTest, PressesAndDragsReportInsideOneBracket) {
        {},
        {1.0f, 0.0f},
        0.0f},
-      {"kick: off the button it is released", Kind::kick, 0.0f, kHeldLeft, {kOff}, {1.0f, 0.0f},
+      {"kick: off the button it is released",
+       Kind::kick,
+       0.0f,
+       kHeldLeft,
+       {kOff},
+       {1.0f, 0.0f},
        0.0f},
       {"kick: back on, pressed again",
        Kind::kick,
@@ -97,7 +102,12 @@ TEST_F(ButtonTest, PressesAndDragsReportInsideOneBracket) {
        {kOff, kBack},
        {1.0f, 0.0f, 1.0f, 0.0f},
        0.0f},
-      {"kick: Control-click kicks", Kind::kick, 0.0f, kHeldLeft | kHeldControl, {}, {1.0f, 0.0f},
+      {"kick: Control-click kicks",
+       Kind::kick,
+       0.0f,
+       kHeldLeft | kHeldControl,
+       {},
+       {1.0f, 0.0f},
        0.0f},
       {"movie: a click toggles", Kind::movie, 0.0f, kHeldLeft, {}, {1.0f}, 1.0f},
       {"movie: off the button the click is taken back",
@@ -114,8 +124,13 @@ TEST_F(ButtonTest, PressesAndDragsReportInsideOneBracket) {
        {kOff, kBack},
        {0.0f, 1.0f, 0.0f},
        0.0f},
-      {"movie: Control-click sets the default", Kind::movie, 1.0f, kHeldLeft | kHeldControl, {},
-       {0.0f}, 0.0f},
+      {"movie: Control-click sets the default",
+       Kind::movie,
+       1.0f,
+       kHeldLeft | kHeldControl,
+       {},
+       {0.0f},
+       0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -175,10 +190,14 @@ TEST_F(ButtonTest, ShowsTheFrameOfItsState) {
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const Case cases[] = {
-      {"on/off off", Kind::onOff, 0.0f, 0},        {"on/off on", Kind::onOff, 1.0f, 30},
-      {"on/off middle is on", Kind::onOff, 0.5f, 30}, {"on/off NaN is off", Kind::onOff, nan, 0},
-      {"kick at rest", Kind::kick, 0.0f, 0},       {"kick pressed", Kind::kick, 1.0f, 30},
-      {"movie off", Kind::movie, 0.0f, 7},         {"movie on", Kind::movie, 1.0f, 37},
+      {"on/off off", Kind::onOff, 0.0f, 0},
+      {"on/off on", Kind::onOff, 1.0f, 30},
+      {"on/off middle is on", Kind::onOff, 0.5f, 30},
+      {"on/off NaN is off", Kind::onOff, nan, 0},
+      {"kick at rest", Kind::kick, 0.0f, 0},
+      {"kick pressed", Kind::kick, 1.0f, 30},
+      {"movie off", Kind::movie, 0.0f, 7},
+      {"movie on", Kind::movie, 1.0f, 37},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,7 +27,8 @@ constexpr float kTwoThirds = 2.0f / 3.0f;
 // Four positions of 20 pixels each: the vertical one from y 0, the horizontal one from x 100.
 QGUI::CSwitchBase* makeSwitch(bool vertical, QGUI::CControlListener* listener,
                               QGUI::CBitmap* strip = nullptr) {
-  if (vertical) return new QGUI::CVerticalSwitch(CRectangle(20, 0, 40, 80), listener, kTag, 4, 20, strip);
+  if (vertical)
+    return new QGUI::CVerticalSwitch(CRectangle(20, 0, 40, 80), listener, kTag, 4, 20, strip);
   return new QGUI::CHorizontalSwitch(CRectangle(100, 40, 180, 60), listener, kTag, 4, 20, strip);
 }
 
@@ -52,7 +53,11 @@ TEST_F(SwitchTest, PressAndDragSelectThePositionUnderThePointer) {
       {"second part", 0.0f, 25, {}, kHeldLeft, {kThird}},
       {"last pixel", 0.0f, 79, {}, kHeldLeft, {1.0f}},
       {"the same position reports nothing", kThird, 30, {}, kHeldLeft, {}},
-      {"a drag follows, held at the far end", 0.0f, 25, {45, 65, 200}, kHeldLeft,
+      {"a drag follows, held at the far end",
+       0.0f,
+       25,
+       {45, 65, 200},
+       kHeldLeft,
        {kThird, kTwoThirds, 1.0f}},
       {"before the start it stays at the first", 1.0f, 70, {-40}, kHeldLeft, {0.0f}},
       {"between positions counts from the nearest", 0.4f, 25, {}, kHeldLeft, {kThird}},
@@ -95,7 +100,9 @@ TEST_F(SwitchTest, WheelAndKeysStepOnePosition) {
     std::size_t reports;
   };
   const auto wheel = [](float d) { return Step{true, d, 0, 1}; };
-  const auto key = [](unsigned char v, std::int32_t answer = 1) { return Step{false, 0, v, answer}; };
+  const auto key = [](unsigned char v, std::int32_t answer = 1) {
+    return Step{false, 0, v, answer};
+  };
   // The key that moves to the next position, and the one that moves back, per orientation.
   for (bool vertical : {true, false}) {
     const unsigned char next = vertical ? VKEY_DOWN : VKEY_RIGHT;
@@ -147,8 +154,8 @@ TEST_F(SwitchTest, ShowsTheFrameOfItsPosition) {
     float value;
     std::int32_t frame;
   };
-  const Case cases[] = {{0.0f, 0}, {kThird, 1},  {0.5f, 2}, {0.6f, 2}, {1.0f, 3},
-                        {2.0f, 3}, {-1.0f, 0}, {nan, 0}};
+  const Case cases[] = {{0.0f, 0}, {kThird, 1}, {0.5f, 2},  {0.6f, 2},
+                        {1.0f, 3}, {2.0f, 3},   {-1.0f, 0}, {nan, 0}};
   for (bool vertical : {true, false}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << (vertical ? "vertical " : "horizontal ") << c.value);
@@ -214,12 +221,25 @@ TEST_F(SwitchTest, RockerIsPushedWhileHeldAndSpringsBack) {
       {"left half", false, {210, 35}, kHeldLeft, {}, {-1.0f, 0.0f}},
       {"right half", false, {250, 35}, kHeldLeft, {}, {1.0f, 0.0f}},
       {"the middle column is the right half", false, {230, 35}, kHeldLeft, {}, {1.0f, 0.0f}},
-      {"from left to right while held", false, {210, 35}, kHeldLeft, {{250, 35}}, {-1.0f, 1.0f, 0.0f}},
+      {"from left to right while held",
+       false,
+       {210, 35},
+       kHeldLeft,
+       {{250, 35}},
+       {-1.0f, 1.0f, 0.0f}},
       {"off the switch it rests", false, {210, 35}, kHeldLeft, {{210, 90}}, {-1.0f, 0.0f}},
-      {"off and back on", false, {210, 35}, kHeldLeft, {{210, 90}, {215, 30}},
+      {"off and back on",
+       false,
+       {210, 35},
+       kHeldLeft,
+       {{210, 90}, {215, 30}},
        {-1.0f, 0.0f, -1.0f, 0.0f}},
       {"a quick click still pushes once", false, {250, 35}, 0, {}, {1.0f, 0.0f}},
-      {"Control-click pushes like a click", false, {210, 35}, kHeldLeft | kHeldControl, {},
+      {"Control-click pushes like a click",
+       false,
+       {210, 35},
+       kHeldLeft | kHeldControl,
+       {},
        {-1.0f, 0.0f}},
       {"vertical: the upper half is more", true, {315, 10}, kHeldLeft, {}, {1.0f, 0.0f}},
       {"vertical: the lower half is less", true, {315, 50}, kHeldLeft, {}, {-1.0f, 0.0f}},
