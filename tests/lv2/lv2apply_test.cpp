@@ -24,8 +24,8 @@ struct Case {
   const char* name;
   bool split;
   int rate;
-  float ms[2];       // the controls
-  int expected[2];   // the delays they give, in samples, worked out by hand
+  float ms[2];      // the controls
+  int expected[2];  // the delays they give, in samples, worked out by hand
 };
 
 // Whole samples: trunc(ms / 10 x n), n = rate / 100; float division as the VST parameter holds
@@ -75,8 +75,8 @@ int lv2apply(const Case& c, const std::string& in, const std::string& out) {
   const pid_t child = fork();
   if (child == 0) {
     setenv("LV2_PATH", QLN_LV2_DIR, 1);
-    execlp("lv2apply", "lv2apply", "-i", in.c_str(), "-o", out.c_str(), "-c", "left",
-           left.c_str(), "-c", "right", right.c_str(), uri, static_cast<char*>(nullptr));
+    execlp("lv2apply", "lv2apply", "-i", in.c_str(), "-o", out.c_str(), "-c", "left", left.c_str(),
+           "-c", "right", right.c_str(), uri, static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
