@@ -18,17 +18,25 @@
 #include "gui/bitmap.h"
 #include "gui/constants.h"
 #include "gui/frame.h"
+#include "gui/horizontal_switch.h"
+#include "gui/kick_button.h"
 #include "gui/library_module.h"
 #include "gui/movie_bitmap.h"
+#include "gui/movie_button.h"
+#include "gui/on_off_button.h"
+#include "gui/option_menu.h"
 #include "gui/param_display.h"
 #include "gui/platform/cairo/embedded_resources.h"
 #include "gui/platform/headless/headless.h"
 #include "gui/platform/resources.h"
+#include "gui/rocker_switch.h"
 #include "gui/scroll_view.h"
+#include "gui/slider.h"
 #include "gui/special_digit.h"
 #include "gui/splash_screen.h"
 #include "gui/text_edit.h"
 #include "gui/text_label.h"
+#include "gui/vertical_switch.h"
 #include "gui/vu_meter.h"
 #include "host/editor/png_writer.h"
 
@@ -92,6 +100,70 @@ CBitmap* image(std::int32_t id) {
 }
 
 const Entry kEntries[] = {
+    {"COnOffButton",
+     [](const CPosition& o) -> CView* {
+       CBitmap* picture = image(kOnOff);
+       auto* button = new COnOffButton(CRectangle(o, 40, 24), nullptr, 0, picture);
+       picture->release();
+       button->setValue(1.0f);
+       return button;
+     }},
+    {"CKickButton",
+     [](const CPosition& o) -> CView* {
+       CBitmap* picture = image(kKick);
+       auto* button = new CKickButton(CRectangle(o, 40, 24), nullptr, 0, picture);
+       picture->release();
+       return button;
+     }},
+    {"CMovieButton",
+     [](const CPosition& o) -> CView* {
+       CBitmap* picture = image(kOnOff);
+       auto* button = new CMovieButton(CRectangle(o, 40, 24), nullptr, 0, 24, picture, {});
+       picture->release();
+       return button;
+     }},
+    {"CVerticalSwitch",
+     [](const CPosition& o) -> CView* {
+       CBitmap* strip = image(kSwitch);
+       auto* control = new CVerticalSwitch(CRectangle(o, 32, 32), nullptr, 0, 3, 32, strip);
+       strip->release();
+       control->setValue(0.5f);
+       return control;
+     }},
+    {"CHorizontalSwitch",
+     [](const CPosition& o) -> CView* {
+       CBitmap* strip = image(kSwitch);
+       auto* control = new CHorizontalSwitch(CRectangle(o, 32, 32), nullptr, 0, 3, 32, strip);
+       strip->release();
+       control->setValue(1.0f);
+       return control;
+     }},
+    {"CRockerSwitch",
+     [](const CPosition& o) -> CView* {
+       CBitmap* strip = image(kRocker);
+       auto* control = new CRockerSwitch(CRectangle(o, 40, 24), nullptr, 0, 24, strip);
+       strip->release();
+       return control;
+     }},
+    {"CSlider",
+     [](const CPosition& o) -> CView* {
+       CBitmap* handle = image(kSliderHandle);
+       CBitmap* back = image(kSliderBack);
+       auto* slider = new CSlider(CRectangle(o, 24, 100), nullptr, 0, 0, 100, handle, back);
+       handle->release();
+       back->release();
+       slider->setValue(0.65f);
+       return slider;
+     }},
+    {"COptionMenu",
+     [](const CPosition& o) -> CView* {
+       auto* menu = new COptionMenu(CRectangle(o, 120, 22), nullptr, 0);
+       menu->setFontColor({0, 255, 0, 255});
+       menu->setBackColor({13, 38, 20, 255});
+       for (const char* entry : {"44.1 kHz", "48 kHz", "96 kHz"}) menu->addEntry(entry);
+       menu->setValue(1.0f);
+       return menu;
+     }},
     {"CAnimKnob",
      [](const CPosition& o) -> CView* {
        CBitmap* strip = image(kKnobStrip);
