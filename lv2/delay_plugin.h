@@ -66,7 +66,7 @@ class DelayPlugin {
       if (!applied_[index] || std::bit_cast<std::uint32_t>(ms) != lastBits_[index]) {
         applied_[index] = true;
         lastBits_[index] = std::bit_cast<std::uint32_t>(ms);
-        effect_.setParameter(index, lv2_ports::valueOfMilliseconds(ms));
+        effect_.setParameter(index, lv2_ports::valueOfMilliseconds(ms, effect_.lineLength()));
       }
     }
     float* inputs[2] = {ports_[lv2_ports::kInput1], ports_[lv2_ports::kInput2]};

@@ -4,7 +4,10 @@
 // the audio, the editor's numbers and the checks agree to the sample.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+
+#include "effects/delay_state.h"
 
 namespace lv2_ports {
 
@@ -28,11 +31,16 @@ inline int parameterOfPort(std::uint32_t port) {
   return -1;
 }
 
-// A control value in ms to the effect's parameter value. The delay is then the effects' own
-// rule, trunc(value x n) whole samples, so a control of 10 x v ms sounds exactly like the VST
-// parameter v. Out-of-range and not-a-number values are the effect's to clamp.
-inline float valueOfMilliseconds(float ms) {
-  return ms / kMaxMilliseconds;
+// A control value in ms to the effect's parameter value on lines of lineLength samples (10 ms):
+// the whole samples the time truncates to, worked out in double precision (7 ms at 48 kHz is
+// 336 samples, as the editor's typed 7 is, not the 335 of the float 0.7), stored as a typed
+// count is, in the middle of its values. Not-a-number and negative times give 0; times from
+// 10 ms up give the longest delay.
+inline float valueOfMilliseconds(float ms, std::int32_t lineLength) {
+  const double samples = static_cast<double>(ms) * lineLength / kMaxMilliseconds;
+  if (!(samples > 0.0)) return 0.0f;
+  if (samples >= lineLength) return valueForDelay(lineLength, lineLength);
+  return valueForDelay(static_cast<std::int32_t>(std::floor(samples + 1e-9)), lineLength);
 }
 
 // The parameter value the editor sets to the control value written to the host.

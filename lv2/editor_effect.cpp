@@ -21,7 +21,8 @@ std::uint32_t portOfParameter(VstInt32 index) {
 }  // namespace
 
 Lv2EditorEffect::Lv2EditorEffect(const Host& host) : AudioEffectX(nullptr, 1, 2), host(host) {
-  delayEditor = createDelayEditor(this);
+  // The DSP's recording of its inputs lives in another library: no line-up here.
+  delayEditor = createDelayEditor(this, nullptr);
 }
 
 Lv2EditorEffect::~Lv2EditorEffect() {
@@ -31,9 +32,14 @@ Lv2EditorEffect::~Lv2EditorEffect() {
   delete owned;
 }
 
+// The editor's lines: 10 ms at the host's rate, as the DSP's are.
+static std::int32_t lineLength() {
+  return gMaxDelaySamples.load(std::memory_order_relaxed);
+}
+
 void Lv2EditorEffect::portEvent(std::uint32_t port, float milliseconds) {
   const int index = lv2_ports::parameterOfPort(port);
-  if (index >= 0) setParameter(index, lv2_ports::valueOfMilliseconds(milliseconds));
+  if (index >= 0) setParameter(index, lv2_ports::valueOfMilliseconds(milliseconds, lineLength()));
 }
 
 void Lv2EditorEffect::processReplacing(float**, float**, VstInt32) {}
@@ -54,7 +60,7 @@ float Lv2EditorEffect::getParameter(VstInt32 index) {
 void Lv2EditorEffect::setParameterAndAutomate(VstInt32 index, float value) {
   if (index != 0 && index != 1) return;
   const float ms = lv2_ports::millisecondsOfValue(clampParameter(value));
-  setParameter(index, lv2_ports::valueOfMilliseconds(ms));
+  setParameter(index, lv2_ports::valueOfMilliseconds(ms, lineLength()));
   if (host.write) host.write(host.controller, portOfParameter(index), sizeof ms, 0, &ms);
 }
 

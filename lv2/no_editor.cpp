@@ -2,6 +2,7 @@
 // the DSP, so the effect object made here has none.
 #include "effects/delay_editor_link.h"
 
-DelayEditorLink* createDelayEditor(AudioEffect* /*effect*/) {
+DelayEditorLink* createDelayEditor(AudioEffect* /*effect*/,
+                                   qln::alignment::InputCapture* /*inputs*/) {
   return nullptr;
 }

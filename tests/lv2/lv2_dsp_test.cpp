@@ -73,7 +73,7 @@ TEST_P(Lv2DspTest, RandomBlocksMatchTheVstLoopAndTheDelays) {
     for (int i = 0; i < 2; ++i) {
       ms[i] = kControls[pick(random)];
       lv2.setControl(i, ms[i]);
-      vst->setParameter(i, lv2_ports::valueOfMilliseconds(ms[i]));
+      vst->setParameter(i, lv2_ports::valueOfMilliseconds(ms[i], n));
     }
     std::vector<float> in[2], lv2Out[2], vstOut[2];
     for (int ch = 0; ch < 2; ++ch) {
@@ -92,8 +92,7 @@ TEST_P(Lv2DspTest, RandomBlocksMatchTheVstLoopAndTheDelays) {
       SCOPED_TRACE(testing::Message() << "block " << block << " of " << frames << " frames, output "
                                       << ch + 1 << ", control " << ms[ch] << " ms");
       ASSERT_EQ(0, std::memcmp(lv2Out[ch].data(), vstOut[ch].data(), frames * sizeof(float)));
-      const float value = lv2_ports::valueOfMilliseconds(ms[ch]);
-      const VstInt32 d = delayForValue(value > 1.0f ? 1.0f : value, n);
+      const VstInt32 d = delayForValue(lv2_ports::valueOfMilliseconds(ms[ch], n), n);
       const std::vector<float>& source = history[c.split ? 0 : ch];
       for (std::uint32_t f = 0; f < frames; ++f) {
         const std::size_t t = position + f;

@@ -46,8 +46,12 @@ class TestUiHost {
     map_ = {this, &TestUiHost::mapUri};
     resize_ = {this, &TestUiHost::resize};
     touch_ = {this, &TestUiHost::touch};
-    options_[0] = {LV2_OPTIONS_INSTANCE, 0, mapUri(this, LV2_PARAMETERS__sampleRate),
-                   sizeof(float), mapUri(this, LV2_ATOM__Float), &rate_};
+    options_[0] = {LV2_OPTIONS_INSTANCE,
+                   0,
+                   mapUri(this, LV2_PARAMETERS__sampleRate),
+                   sizeof(float),
+                   mapUri(this, LV2_ATOM__Float),
+                   &rate_};
     options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
     features_ = {{LV2_UI__parent, reinterpret_cast<void*>(parent_)},
                  {LV2_URID__map, &map_},

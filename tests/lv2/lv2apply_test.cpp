@@ -28,13 +28,13 @@ struct Case {
   int expected[2];  // the delays they give, in samples, worked out by hand
 };
 
-// Whole samples: trunc(ms / 10 x n), n = rate / 100; float division as the VST parameter holds
-// it, so 7 ms is 0.7f, just under 0.7: 308.69 at 44.1 kHz, 335.99 at 48 kHz.
+// Whole samples: trunc(ms / 10 x n), n = rate / 100, in double precision: 7 ms is 308.7 samples
+// at 44.1 kHz and exactly 336 at 48 kHz.
 const Case kCases[] = {
     {"Lunivex44100", false, 44100, {2.5f, 7.0f}, {110, 308}},
     {"Lunivex44100Ends", false, 44100, {0.0f, 10.0f}, {0, 441}},
     {"Lunivex44100BelowOneSample", false, 44100, {0.02f, 0.03f}, {0, 1}},
-    {"Lunivex48000", false, 48000, {2.5f, 7.0f}, {120, 335}},
+    {"Lunivex48000", false, 48000, {2.5f, 7.0f}, {120, 336}},
     {"Lunivex48000Short", false, 48000, {0.05f, 1.0f}, {2, 48}},
     {"Lunivex96000", false, 96000, {2.5f, 10.0f}, {240, 960}},
     {"Lunivex96000Odd", false, 96000, {3.3333f, 0.1f}, {319, 9}},
@@ -114,7 +114,8 @@ TEST_P(Lv2ApplyTest, DelaysExactlyAsTheVstBuild) {
   vst->setSampleRate(static_cast<float>(c.rate));
   std::vector<float> channels[2], results[2];
   for (int ch = 0; ch < 2; ++ch) {
-    vst->setParameter(ch, lv2_ports::valueOfMilliseconds(c.ms[ch]));
+    vst->setParameter(
+        ch, lv2_ports::valueOfMilliseconds(c.ms[ch], maxDelayForRate(static_cast<float>(c.rate))));
     channels[ch].resize(kFrames);
     results[ch].resize(kFrames);
     for (sf_count_t f = 0; f < kFrames; ++f) channels[ch][f] = input[2 * f + ch];
