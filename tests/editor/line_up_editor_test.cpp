@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +24,7 @@
 #include "gui/platform/resources.h"
 #include "shell/module_instance.h"
 #include "tests/support/headless_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace hl = QGUI::platform::headless;
 
@@ -83,8 +85,8 @@ class LineUpEditorTest : public testsupport::HeadlessTest {
   // A right-click on the panel's background, choosing the entry with this title.
   void choose(const std::string& title) {
     hl::queuePopupPath({title});
-    hl::pressButton(QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow()), 700,
-                    70, QGUI::platform::physicalRightButton);
+    hl::pressButton(QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow()), 700, 70,
+                    QGUI::platform::physicalRightButton);
   }
   std::vector<std::string> menuTitles() const {
     std::vector<std::string> titles;
@@ -119,8 +121,8 @@ class LineUpEditorTest : public testsupport::HeadlessTest {
   std::vector<std::string> edits() const {
     std::vector<std::string> seen;
     for (const auto& call : hostCalls.calls) {
-      const char* what = call.opcode == audioMasterBeginEdit ? "begin "
-                         : call.opcode == audioMasterEndEdit ? "end "
+      const char* what = call.opcode == audioMasterBeginEdit  ? "begin "
+                         : call.opcode == audioMasterEndEdit  ? "end "
                          : call.opcode == audioMasterAutomate ? "automate "
                                                               : nullptr;
       if (what) seen.push_back(what + std::to_string(call.index));
@@ -137,7 +139,8 @@ TEST_F(LineUpEditorTest, MenuOffersALineUpOnlyWhereThereAreTwoInputs) {
   hl::queuePopupClickOutside();
   hl::pressButton(QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow()), 100, 40,
                   QGUI::platform::physicalRightButton);  // over a knob: the menu all the same
-  EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Line up the channels", "Reset both delays to 0"}));
+  EXPECT_EQ(menuTitles(),
+            (std::vector<std::string>{"Line up the channels", "Reset both delays to 0"}));
   EXPECT_FALSE(editor()->lineUpRunning());
   EXPECT_TRUE(edits().empty());
   effect.reset();
@@ -208,6 +211,26 @@ TEST_F(LineUpEditorTest, LineUpSetsTheEarlierChannelsDelayAndTheHostRecordsIt) {
     // The message goes when a control is used.
     effect.reset();
   }
+}
+
+// The panel after a line-up, as the README shows it (QLN_UPDATE_PICTURES=1 draws it again).
+TEST_F(LineUpEditorTest, ReadoutAfterALineUpLooksAsDocumented) {
+  open<Lunivex>();
+  choose("Line up the channels");
+  const TwoMicrophones mics(kRate * 3, 23, 5);
+  play(mics.left, mics.right);
+  ASSERT_FALSE(editor()->lineUpRunning());
+  const auto window = QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow());
+  hl::paintNow(window, {0, 0, 752, 80});
+  const testsupport::Picture actual = testsupport::captureWindow(window);
+  const std::string reference = std::string(QLN_DOCS_DIR) + "/lunivex-line-up.png";
+  if (std::getenv("QLN_UPDATE_PICTURES") != nullptr) {
+    ASSERT_TRUE(testsupport::writePicturePng(actual, reference)) << reference;
+    return;
+  }
+  testsupport::Picture expected(0, 0);
+  ASSERT_TRUE(testsupport::readPicturePng(reference, expected)) << reference;
+  EXPECT_TRUE(testsupport::picturesMatch(actual, expected, 16, "lunivex-line-up"));
 }
 
 TEST_F(LineUpEditorTest, RefusalsChangeNothingAndSayWhy) {

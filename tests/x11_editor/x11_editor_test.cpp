@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -15,6 +16,8 @@
 
 #include "tests/support/pictures.h"
 // Xlib's macros (None, Bool) clash with GoogleTest's names: after it.
+#include <X11/Xutil.h>
+
 #include "tests/x11_editor/x11_test_host.h"
 
 namespace {
@@ -318,6 +321,25 @@ TEST_F(X11EditorTest, EditorIdlesWhileAudioAndParameterThreadsRun) {
 
 // ---- the panel's menu and the line-up ----------------------------------------------------------
 
+// The screen's pixels in a rectangle, as a PNG (for the README's pictures).
+void writeScreenArea(Display* display, int left, int top, int width, int height,
+                     const std::string& path) {
+  XImage* image =
+      XGetImage(display, DefaultRootWindow(display), left, top, static_cast<unsigned>(width),
+                static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  testsupport::Picture picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      picture.set(x, y,
+                  {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                   static_cast<std::uint8_t>(pixel), 255});
+    }
+  XDestroyImage(image);
+  ASSERT_TRUE(testsupport::writePicturePng(picture, path)) << path;
+}
+
 // A real right-click opens the panel's menu; keys choose "Line up the channels" while the menu
 // runs (the host's idle calls come from inside it); then the host plays two microphones, the
 // right one 40 samples late, and the line-up sets the left delay to 40 samples.
@@ -332,7 +354,12 @@ TEST_F(X11EditorTest, RightClickMenuStartsALineUpThatSetsTheDelays) {
 
   int menuIdles = 0;
   host.setIdleHandler([&] {
-    if (++menuIdles == 3) {
+    ++menuIdles;
+    // QLN_UPDATE_PICTURES=1 keeps the panel with its open menu for the README.
+    if (menuIdles == 2 && std::getenv("QLN_UPDATE_PICTURES") != nullptr)
+      writeScreenArea(input.get(), x, y, 752 + 200, 80 + 70,
+                      std::string(QLN_DOCS_DIR) + "/lunivex-menu.png");
+    if (menuIdles == 3) {
       input.key("Down");
       input.key("Return");
     }
