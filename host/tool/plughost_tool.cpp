@@ -202,7 +202,7 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
       return toInt(ExitCode::ok);
     }
     if (const auto* validate = std::get_if<ValidateCommand>(&command)) {
-      return runValidate(*validate, out);
+      return runValidate(*validate, out, environment.programPath);
     }
     if (const auto* editor = std::get_if<EditorCommand>(&command)) {
       return runEditor(*editor, out, environment);

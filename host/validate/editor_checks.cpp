@@ -106,11 +106,11 @@ void keysAndWheelWhileClosed(Context& context) {
 }  // namespace
 
 void addEditorChecks(std::vector<Check>& checks) {
-  checks.push_back({"editor: the rectangle is known before open", rectangleBeforeOpen});
-  checks.push_back({"editor: open, idle, close twice", openIdleCloseTwice});
+  checks.push_back({"editor: the rectangle is known before open", 5, rectangleBeforeOpen});
+  checks.push_back({"editor: opened and closed twice with idling", 5, openIdleCloseTwice});
   checks.push_back(
-      {"threads: editor opened, idled and closed while processing", editorWhileProcessing});
-  checks.push_back({"editor: keys and wheel while closed", keysAndWheelWhileClosed});
+      {"threads: editor opened and closed while processing", 5, editorWhileProcessing});
+  checks.push_back({"editor: keys and wheel while closed", 5, keysAndWheelWhileClosed});
 }
 
 }  // namespace plughost::validation
