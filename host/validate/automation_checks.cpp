@@ -55,14 +55,12 @@ void compareCuts(Context& context, bool onSubBlocks) {
   const Audio in = noise(inputChannels(e), kFrames, random);
   auto render = [&](std::size_t most) {
     Instance instance = context.open(44100.0f, kAnnounced);
-    return processInBlocks(instance, in, cutsAt(schedule, most), precision,
-                           [&](std::size_t start) {
-                             const auto [from, to] = schedule.equal_range(start);
-                             for (auto it = from; it != to; ++it) {
-                               instance.plugin->setParameter(it->second.parameter,
-                                                             it->second.value);
-                             }
-                           });
+    return processInBlocks(instance, in, cutsAt(schedule, most), precision, [&](std::size_t start) {
+      const auto [from, to] = schedule.equal_range(start);
+      for (auto it = from; it != to; ++it) {
+        instance.plugin->setParameter(it->second.parameter, it->second.value);
+      }
+    });
   };
   const Audio whole = render(static_cast<std::size_t>(kAnnounced));
   const Audio cut = render(kSubBlock);

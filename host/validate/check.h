@@ -92,5 +92,6 @@ void addStateChecks(std::vector<Check>& checks);
 void addAutomationChecks(std::vector<Check>& checks);
 void addFuzzChecks(std::vector<Check>& checks);
 void addGoldenChecks(std::vector<Check>& checks);
+void addLocaleChecks(std::vector<Check>& checks);
 
 }  // namespace plughost::validation

@@ -18,8 +18,8 @@ constexpr VstInt32 kAnnounced = 1024;
 
 float fuzzValue(std::mt19937& random) {
   // The edges and their neighbours come up often: that is where plug-ins divide by zero.
-  static constexpr float kEdges[] = {0.0f, 1.0f, -0.0f, 1e-7f, 1.0f - 1e-7f, 0.5f,
-                                     std::numeric_limits<float>::denorm_min()};
+  static constexpr float kEdges[] = {
+      0.0f, 1.0f, -0.0f, 1e-7f, 1.0f - 1e-7f, 0.5f, std::numeric_limits<float>::denorm_min()};
   if (random() % 2 == 0) return kEdges[random() % std::size(kEdges)];
   return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
 }
@@ -44,18 +44,18 @@ void fuzzWhileProcessing(Context& context) {
   const Audio out = processInBlocks(instance, in, lengths, precision, [&](std::size_t) {
     std::shuffle(order.begin(), order.end(), random);
     const std::size_t changes = 1 + random() % order.size();
-    for (std::size_t i = 0; i < changes; ++i) instance.plugin->setParameter(order[i], fuzzValue(random));
+    for (std::size_t i = 0; i < changes; ++i)
+      instance.plugin->setParameter(order[i], fuzzValue(random));
   });
-  requireFinite(out, "with random parameter values (seed " +
-                         std::to_string(context.options().seed) + ")");
+  requireFinite(
+      out, "with random parameter values (seed " + std::to_string(context.options().seed) + ")");
 }
 
 }  // namespace
 
 void addFuzzChecks(std::vector<Check>& checks) {
   checks.push_back(
-      {"parameters: random values in random order between random blocks", 5,
-       fuzzWhileProcessing});
+      {"parameters: random values in random order between random blocks", 5, fuzzWhileProcessing});
 }
 
 }  // namespace plughost::validation

@@ -62,15 +62,16 @@ void goldenRender(Context& context) {
   for (std::size_t i = 0; i < samples.size(); ++i) {
     // Stored as 32-bit floats: a single-precision render compares exactly.
     require(static_cast<float>(samples[i]) == static_cast<float>(stored[i]),
-            "the render differs from the golden one at frame " +
-                std::to_string(i / out.size()) + ", output " + std::to_string(i % out.size()));
+            "the render differs from the golden one at frame " + std::to_string(i / out.size()) +
+                ", output " + std::to_string(i % out.size()));
   }
 }
 
 }  // namespace
 
 void addGoldenChecks(std::vector<Check>& checks) {
-  checks.push_back({"golden: the render of a fixed signal matches the stored one", 1, goldenRender});
+  checks.push_back(
+      {"golden: the render of a fixed signal matches the stored one", 1, goldenRender});
 }
 
 }  // namespace plughost::validation

@@ -56,10 +56,9 @@ CheckResult runCheckIsolated(const Check& check, Context& context) {
   CheckResult result{check.name, false, false, {}, 0.0};
   if (WIFSIGNALED(status)) {
     const int signal = WTERMSIG(status);
-    result.reason =
-        signal == SIGALRM
-            ? "did not finish within " + std::to_string(timeout) + " s"
-            : std::string("the plug-in crashed the process (") + strsignal(signal) + ")";
+    result.reason = signal == SIGALRM ? "did not finish within " + std::to_string(timeout) + " s"
+                                      : std::string("the plug-in crashed the process (") +
+                                            strsignal(signal) + ")";
   } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty()) {
     result.reason = "the plug-in ended the process (exit code " +
                     std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";

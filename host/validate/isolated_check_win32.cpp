@@ -67,7 +67,8 @@ std::string commandLineFor(const Check& check, const ValidateOptions& o) {
 std::string describeExit(DWORD code) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(code));
-  if (code >= 0xC0000000u) return std::string("the plug-in crashed the process (exception ") + hex + ")";
+  if (code >= 0xC0000000u)
+    return std::string("the plug-in crashed the process (exception ") + hex + ")";
   return "the plug-in ended the process (exit code " + std::to_string(code) + ")";
 }
 

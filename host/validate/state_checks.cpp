@@ -118,7 +118,8 @@ void badChunksRefused(Context& context) {
   const struct {
     const char* name;
     Chunk chunk;
-  } bad[] = {{"a garbage chunk", garbage}, {"a truncated chunk", truncated}, {"an empty chunk", {}}};
+  } bad[] = {
+      {"a garbage chunk", garbage}, {"a truncated chunk", truncated}, {"an empty chunk", {}}};
 
   // Audio runs all the while, as when a user loads a preset during playback.
   const Audio in = noise(inputChannels(e), 256, context.random());
@@ -158,16 +159,13 @@ void badChunksRefused(Context& context) {
 }  // namespace
 
 void addStateChecks(std::vector<Check>& checks) {
-  checks.push_back(
-      {"state: a fresh instance restored from the state renders the same", 3,
-       restoredRendersTheSame});
-  checks.push_back(
-      {"state: a state saved right after setParameter holds the new value", 3,
-       savedRightAfterASet});
+  checks.push_back({"state: a fresh instance restored from the state renders the same", 3,
+                    restoredRendersTheSame});
+  checks.push_back({"state: a state saved right after setParameter holds the new value", 3,
+                    savedRightAfterASet});
   checks.push_back({"state: bank and program chunks round-trip", 3, chunksRoundTrip});
-  checks.push_back(
-      {"state: garbage or truncated or empty chunks are refused while processing", 3,
-       badChunksRefused});
+  checks.push_back({"state: garbage or truncated or empty chunks are refused while processing", 3,
+                    badChunksRefused});
 }
 
 }  // namespace plughost::validation

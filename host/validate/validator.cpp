@@ -93,6 +93,7 @@ std::vector<Check> allChecks() {
   addStateChecks(checks);
   addAutomationChecks(checks);
   addFuzzChecks(checks);
+  addLocaleChecks(checks);
   addProcessingChecks(checks);
   addThreadChecks(checks);
   addEditorChecks(checks);

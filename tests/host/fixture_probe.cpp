@@ -10,6 +10,7 @@
 // saves and loads chunks carelessly, applies parameters a block late, and more (see run()).
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -112,8 +113,30 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
       copyText(ptr, index == 0 ? "" : "dB", 9);
       return 0;
     case effGetParamDisplay:
+      if (kUnsafe && index == 1) {
+        // Written in the host's locale: a comma under some.
+        std::snprintf(static_cast<char*>(ptr), 9, "%.2f", static_cast<double>(p->params[1]));
+        return 0;
+      }
       copyText(ptr, p->params[index & 1] >= 0.5f ? "high" : "low", 9);
       return 0;
+    case effString2Parameter:
+      if (!ptr || index < 0 || index >= 2) return 0;
+      if (kUnsafe && index == 1) {
+        // Reads only a decimal point, whatever the locale wrote.
+        const char* text = static_cast<const char*>(ptr);
+        float v = 0.0f;
+        for (; *text >= '0' && *text <= '9'; ++text) v = v * 10 + static_cast<float>(*text - '0');
+        if (*text == '.') {
+          for (float place = 0.1f; *++text >= '0' && *text <= '9'; place /= 10) {
+            v += place * static_cast<float>(*text - '0');
+          }
+        }
+        p->params[1] = v;
+        return 1;
+      }
+      p->params[index] = std::strcmp(static_cast<const char*>(ptr), "high") == 0 ? 0.75f : 0.25f;
+      return 1;
     case effGetEffectName:
       copyText(ptr, "Probe", 32);
       return 1;

@@ -76,6 +76,8 @@ TEST(Validate, ChecksFindTheirFaultAndOnlyThere) {
       "processing: block size changed while resumed",
       "processing: rate changed while resumed",
       "processing: a block larger than announced",
+      "locale: displays stay the same with a comma decimal separator",
+      "locale: effString2Parameter reads back the display with a comma decimal separator",
   };
   std::string only;
   for (const std::string& c : checks) only += (only.empty() ? "" : ",") + c;
@@ -181,7 +183,7 @@ TEST(Validate, SelectsChecksByNameGroupAndLevel) {
   EXPECT_EQ(checksWith(low.out, "PASS").count("threads: parameters set while processing"), 0u);
   EXPECT_EQ(checksWith(low.out, "PASS").count("processing: zero frames"), 1u) << low.out;
   EXPECT_NE(low.out.find("PASS processing: zero frames ["), std::string::npos) << low.out;
-  EXPECT_NE(low.out.find(" failed in "), std::string::npos) << low.out;
+  EXPECT_NE(low.out.find(" failed, 1 skipped in "), std::string::npos) << low.out;
 
   const ToolResult unknown = runTool({"validate", kDravimo, "--only", "nothing: like this"});
   EXPECT_EQ(unknown.code, 3);
