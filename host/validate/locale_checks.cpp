@@ -23,8 +23,8 @@ class CommaLocale {
   CommaLocale() {
     const char* now = std::setlocale(LC_NUMERIC, nullptr);
     previous_ = now ? now : "C";
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "German",
-                             "de-DE", "French"}) {
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "German", "de-DE", "French"}) {
       if (std::setlocale(LC_NUMERIC, name) && *std::localeconv()->decimal_point == ',') {
         name_ = name;
         return;
@@ -63,10 +63,9 @@ void displaysUnchanged(Context& context) {
   const std::vector<std::string> withComma = displays(context);
   const std::size_t per = std::size(kValues);
   for (std::size_t i = 0; i < plain.size(); ++i) {
-    require(plain[i] == withComma[i],
-            "under " + comma.name() + " parameter " + std::to_string(i / per) + " at " +
-                kValueTexts[i % per] + " shows '" + withComma[i] + "', not '" +
-                plain[i] + "'");
+    require(plain[i] == withComma[i], "under " + comma.name() + " parameter " +
+                                          std::to_string(i / per) + " at " + kValueTexts[i % per] +
+                                          " shows '" + withComma[i] + "', not '" + plain[i] + "'");
   }
 }
 
@@ -101,8 +100,8 @@ void displaysReadBack(Context& context) {
 }  // namespace
 
 void addLocaleChecks(std::vector<Check>& checks) {
-  checks.push_back({"locale: displays stay the same with a comma decimal separator", 3,
-                    displaysUnchanged});
+  checks.push_back(
+      {"locale: displays stay the same with a comma decimal separator", 3, displaysUnchanged});
   checks.push_back(
       {"locale: effString2Parameter reads back the display with a comma decimal separator", 3,
        displaysReadBack});
