@@ -52,6 +52,8 @@ class Context {
   const std::vector<VstInt32>& blocks() const { return blocks_; }
   int rounds() const { return rounds_; }  // repetitions inside the costlier checks
   std::mt19937& random() { return random_; }
+  // How Windows scaled this process before any plug-in was loaded (empty elsewhere).
+  const std::string& dpiAwarenessAtStart() const { return dpiAwarenessAtStart_; }
 
   // A fresh instance, opened. rate and block are set when positive.
   Instance open(float rate = 0.0f, VstInt32 block = 0);
@@ -62,6 +64,7 @@ class Context {
   std::vector<VstInt32> blocks_;
   int rounds_ = 1;
   std::mt19937 random_;
+  std::string dpiAwarenessAtStart_;
 };
 
 // Strictness levels: 1 runs what every plug-in must survive (loading, texts, plain processing),
@@ -81,6 +84,8 @@ CheckResult runCheckIsolated(const Check& check, Context& context);
 // The seed of a check's random numbers: the same whichever checks run before it.
 std::uint32_t seedOf(const std::string& name, std::uint32_t seed);
 
+void addLoadingChecks(std::vector<Check>& checks);
+void addDpiChecks(std::vector<Check>& checks);
 void addLifecycleChecks(std::vector<Check>& checks);
 void addInfoChecks(std::vector<Check>& checks);
 void addProgramChecks(std::vector<Check>& checks);

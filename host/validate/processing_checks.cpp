@@ -169,6 +169,54 @@ void negativeFrames(Context& context) {
   noFrames(context, -64, "-64 frames");
 }
 
+// Out of place, the input buffers are the host's: it may still read them (a dry signal, a second
+// plug-in on the same input), so a plug-in must not use them as scratch space.
+template <typename Sample>
+void inputsUnmodified(Context& context, Instance& instance) {
+  const AEffect& e = instance.effect();
+  const Audio source = noise(inputChannels(e), 256, context.random());
+  std::vector<std::vector<Sample>> in(source.size()), out(outputChannels(e));
+  std::vector<Sample*> inPtrs, outPtrs;
+  for (std::size_t c = 0; c < in.size(); ++c) {
+    in[c].assign(source[c].begin(), source[c].end());
+    inPtrs.push_back(in[c].data());
+  }
+  for (auto& channel : out) {
+    channel.assign(256, Sample(0));
+    outPtrs.push_back(channel.data());
+  }
+  instance.plugin->setMainsOn(true);
+  instance.plugin->startProcess();
+  for (int call = 0; call < 8; ++call) {
+    if constexpr (sizeof(Sample) == sizeof(float)) {
+      instance.plugin->processReplacing(inPtrs.data(), outPtrs.data(), 256);
+    } else {
+      instance.plugin->processDoubleReplacing(inPtrs.data(), outPtrs.data(), 256);
+    }
+    for (std::size_t c = 0; c < in.size(); ++c) {
+      for (std::size_t f = 0; f < 256; ++f) {
+        require(in[c][f] == static_cast<Sample>(source[c][f]),
+                "processing out of place changed input " + std::to_string(c) + " at frame " +
+                    std::to_string(f) + " of call " + std::to_string(call + 1));
+      }
+    }
+  }
+}
+
+void inputsUnmodifiedOutOfPlace(Context& context) {
+  for (const Precision precision : {Precision::single, Precision::double_}) {
+    Instance instance = context.open(44100.0f, 256);
+    const AEffect& e = instance.effect();
+    if (!(precision == Precision::single ? hasSingle(e) : hasDouble(e))) continue;
+    instance.plugin->setProcessPrecision(precision);
+    if (precision == Precision::single) {
+      inputsUnmodified<float>(context, instance);
+    } else {
+      inputsUnmodified<double>(context, instance);
+    }
+  }
+}
+
 void rateChangeBetweenSuspendAndResume(Context& context) {
   Instance instance = context.open(44100.0f, 256);
   const AEffect& e = instance.effect();
@@ -307,6 +355,8 @@ void addProcessingChecks(std::vector<Check>& checks) {
   checks.push_back({"processing: one block of N equals N blocks of 1", 1, blockSizesAgree});
   checks.push_back({"processing: single and double precision agree", 3, precisionsAgree});
   checks.push_back({"processing: in place and crossed buffers", 3, layoutsAgree});
+  checks.push_back(
+      {"processing: inputs left unmodified out of place", 1, inputsUnmodifiedOutOfPlace});
   checks.push_back({"processing: zero frames", 1, zeroFrames});
   checks.push_back({"processing: negative frames", 1, negativeFrames});
   checks.push_back(

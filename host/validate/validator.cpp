@@ -12,12 +12,14 @@
 #include "host/core/host_error.h"
 #include "host/validate/audio_thread_watch.h"
 #include "host/validate/check.h"
+#include "host/validate/dpi_awareness.h"
 
 namespace plughost {
 
 namespace validation {
 
-Context::Context(const ValidateOptions& options) : options_(options), random_(options.seed) {
+Context::Context(const ValidateOptions& options)
+    : options_(options), random_(options.seed), dpiAwarenessAtStart_(dpiAwareness()) {
   const int s = options.strictness;
   rates_ = options.rates;
   if (rates_.empty()) {
@@ -86,6 +88,8 @@ namespace {
 
 std::vector<Check> allChecks() {
   std::vector<Check> checks;
+  addLoadingChecks(checks);
+  addDpiChecks(checks);
   addLifecycleChecks(checks);
   addInfoChecks(checks);
   addProgramChecks(checks);
@@ -143,16 +147,27 @@ std::vector<CheckResult> validate(const ValidateOptions& options,
   // The host's own answers to the plug-in's calls are not the plug-in's work.
   Host::setCallbackBrackets(&pauseWatch, &resumeWatch);
   Context context(options);
-  // Loading at all comes first: without it no check means anything.
-  { Instance probe = context.open(); }
+  const auto selected = [&](const Check& check) {
+    // Named checks run whatever the strictness; otherwise the level decides.
+    if (!options.only.empty() ? !named(check, options.only) : check.level > options.strictness) {
+      return false;
+    }
+    return !named(check, options.skip);
+  };
+  // Loading at all comes first: without it no check means anything. A library that is there
+  // but does not load still gets the loading checks, which say why.
+  bool loads = true;
+  try {
+    Instance probe = context.open();
+  } catch (const HostError& e) {
+    if (e.code() == ExitCode::pluginNotFound) throw;
+    loads = false;
+  }
 
   std::vector<CheckResult> results;
   for (const Check& check : checks) {
-    // Named checks run whatever the strictness; otherwise the level decides.
-    if (!options.only.empty() ? !named(check, options.only) : check.level > options.strictness) {
-      continue;
-    }
-    if (named(check, options.skip)) continue;
+    if (!selected(check)) continue;
+    if (!loads && groupOf(check.name) != "loading") continue;
     context.random().seed(seedOf(check.name, options.seed));
     const auto start = std::chrono::steady_clock::now();
     CheckResult result = runCheckIsolated(check, context);
@@ -161,6 +176,7 @@ std::vector<CheckResult> validate(const ValidateOptions& options,
     if (report) report(result);
     results.push_back(result);
   }
+  if (!loads) context.open();  // throws again, now as the run's error
   return results;
 }
 

@@ -8,6 +8,8 @@
 // (FIXTURE_UNSAFE=1) is the probe with the faults the validator must find: it allocates while it
 // processes, dies on a process call with fewer than no frames, hangs when asked for its tail,
 // saves and loads chunks carelessly, applies parameters a block late, and more (see run()).
+// FIXTURE_EDITOR=1 adds an editor without a window of its own: the probe's follows the host,
+// the unsafe one does not and dies when opened before the first resume.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "shell/aeffect.h"
 
 #if defined(_WIN32)
+#include <windows.h>
 #define FIXTURE_EXPORT __declspec(dllexport)
 #else
 #define FIXTURE_EXPORT __attribute__((visibility("default")))
@@ -32,6 +35,11 @@ constexpr bool kLegacy = FIXTURE_LEGACY != 0;
 constexpr bool kUnsafe = FIXTURE_UNSAFE != 0;
 #else
 constexpr bool kUnsafe = false;
+#endif
+#if defined(FIXTURE_EDITOR)
+constexpr bool kEditor = FIXTURE_EDITOR != 0;
+#else
+constexpr bool kEditor = false;
 #endif
 
 std::vector<VstInt32> gRequests;
@@ -62,6 +70,8 @@ struct Probe {
   unsigned char chunk[16] = {};  // what effGetChunk hands out: magic, program, two values
   VstInt32 largestBlock = 0;     // largest frame count seen in one process call
   double frames = 0;             // frames processed since mains on
+  bool everResumed = false;
+  float shown[2] = {0.0f, 0.0f};  // what the editor shows
 };
 
 Probe* self(AEffect* e) {
@@ -86,6 +96,7 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
     case effMainsChanged:
       p->frames = 0;
       p->on = value != 0;
+      p->everResumed = p->everResumed || p->on;
       p->resumedBlock = p->blockSize;
       return 0;
     case effSetBlockSize:
@@ -187,6 +198,20 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
       p->program = program;
       return 1;
     }
+    case effEditGetRect: {
+      static ERect rect{0, 0, 100, 200};
+      *static_cast<ERect**>(ptr) = &rect;
+      return 1;
+    }
+    case effEditOpen:
+      // The unsafe editor sizes its meters at the first resume, and dies without them.
+      if (kUnsafe && !p->everResumed) __builtin_trap();
+      std::memcpy(p->shown, p->params, sizeof p->shown);
+      return 1;
+    case effEditIdle:
+      // The unsafe editor does not follow the host: it writes what it shows back.
+      std::memcpy(kUnsafe ? p->params : p->shown, kUnsafe ? p->shown : p->params, sizeof p->shown);
+      return 1;
     case effGetTailSize:
       // The unsafe build hangs here, for the validator's time limit.
       while (kUnsafe) std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -259,6 +284,11 @@ void run(AEffect* e, T** inputs, T** outputs, VstInt32 frames, bool accumulate) 
     outputs[1][i] = accumulate ? outputs[1][i] + b : b;
     p->frames += 1;
   }
+  // The unsafe build uses the host's inputs as scratch space when they are not its outputs.
+  for (int c = 0; kUnsafe && c < 2; ++c) {
+    if (inputs[c] == outputs[0] || inputs[c] == outputs[1]) continue;
+    for (VstInt32 i = 0; i < frames; ++i) inputs[c][i] = T(0);
+  }
 }
 
 void VSTCALLBACK processReplacing(AEffect* e, float** in, float** out, VstInt32 frames) {
@@ -296,6 +326,10 @@ FIXTURE_EXPORT AEffect* VSTCALLBACK fixtureEntry(audioMasterCallback host) {
   host(nullptr, audioMasterGetVendorString, 0, 0, gEntryAnswers.vendor, 0.0f);
   host(nullptr, audioMasterGetProductString, 0, 0, gEntryAnswers.product, 0.0f);
 
+#if defined(_WIN32)
+  // The unsafe build makes the whole process DPI-aware, as some editors do for themselves.
+  if (kUnsafe) ::SetProcessDPIAware();
+#endif
   Probe* p = new Probe;
   p->host = host;
   AEffect& r = p->record;
@@ -314,7 +348,8 @@ FIXTURE_EXPORT AEffect* VSTCALLBACK fixtureEntry(audioMasterCallback host) {
   r.initialDelay = 5;
   r.process = processAccumulating;
   if (!kLegacy) {
-    r.flags = effFlagsCanReplacing | effFlagsCanDoubleReplacing | effFlagsProgramChunks;
+    r.flags = effFlagsCanReplacing | effFlagsCanDoubleReplacing | effFlagsProgramChunks |
+              (kEditor ? effFlagsHasEditor : 0);
     r.processReplacing = processReplacing;
     r.processDoubleReplacing = processDouble;
   }

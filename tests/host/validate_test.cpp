@@ -51,9 +51,11 @@ TEST(Validate, FindsTheProbesFaults) {
   const ToolResult r = runTool({"validate", kProbe, "--strictness", "3"});
   EXPECT_EQ(r.code, 16) << r.out;
   // The probe ignores the host's version, keeps one name for every program, stores parameters
-  // outside programs and outside 0..1, and states a latency of 5 while passing audio through.
+  // outside programs and outside 0..1, states a latency of 5 while passing audio through, and
+  // exports the hooks of the host's tests.
   EXPECT_EQ(checksWith(r.out, "FAIL"),
-            (std::set<std::string>{"lifecycle: no effect for a host of version 0",
+            (std::set<std::string>{"loading: exports only the entry points",
+                                   "lifecycle: no effect for a host of version 0",
                                    "programs: names round-trip and are cut safely",
                                    "programs: a program brings back its values",
                                    "parameters: bad values leave a value in 0..1",
@@ -183,7 +185,9 @@ TEST(Validate, SelectsChecksByNameGroupAndLevel) {
   EXPECT_EQ(checksWith(low.out, "PASS").count("threads: parameters set while processing"), 0u);
   EXPECT_EQ(checksWith(low.out, "PASS").count("processing: zero frames"), 1u) << low.out;
   EXPECT_NE(low.out.find("PASS processing: zero frames ["), std::string::npos) << low.out;
-  EXPECT_NE(low.out.find(" failed, 1 skipped in "), std::string::npos) << low.out;
+  // Skipped: the golden render without a file, and the loading check this system has no use
+  // for (the DPI awareness outside Windows, binding at once on Windows).
+  EXPECT_NE(low.out.find(" failed, 2 skipped in "), std::string::npos) << low.out;
 
   const ToolResult unknown = runTool({"validate", kDravimo, "--only", "nothing: like this"});
   EXPECT_EQ(unknown.code, 3);
