@@ -27,10 +27,9 @@ std::string dpiAwareness() {
   std::string text = "process ";
   using ProcessQuery = HRESULT(WINAPI*)(HANDLE, int*);
   HMODULE shcore = ::LoadLibraryA("shcore.dll");
-  const auto processQuery =
-      shcore ? reinterpret_cast<ProcessQuery>(
-                   reinterpret_cast<void*>(::GetProcAddress(shcore, "GetProcessDpiAwareness")))
-             : nullptr;
+  const auto processQuery = shcore ? reinterpret_cast<ProcessQuery>(reinterpret_cast<void*>(
+                                         ::GetProcAddress(shcore, "GetProcessDpiAwareness")))
+                                   : nullptr;
   int value = 0;
   if (processQuery && processQuery(nullptr, &value) == S_OK) {
     text += awarenessName(value);
@@ -45,7 +44,8 @@ std::string dpiAwareness() {
       reinterpret_cast<void*>(::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
   const auto awarenessOf = reinterpret_cast<AwarenessOf>(
       reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
-  if (threadQuery && awarenessOf) text += std::string(", thread ") + awarenessName(awarenessOf(threadQuery()));
+  if (threadQuery && awarenessOf)
+    text += std::string(", thread ") + awarenessName(awarenessOf(threadQuery()));
   return text;
 }
 

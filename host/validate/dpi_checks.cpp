@@ -17,14 +17,15 @@ void dpiAwarenessAsFound(Context& context) {
   if (found.empty()) throw CheckSkipped("only Windows has a DPI awareness");
   {
     Instance instance = context.open(44100.0f, 512);
+    instance.plugin->setMainsOn(true);
     if (instance.effect().flags & effFlagsHasEditor) {
       ERect* rect = nullptr;
       instance.plugin->dispatch(effEditGetRect, 0, 0, &rect);
       std::unique_ptr<EditorWindow> window;
       try {
-        window = openEditorWindow("plughost validate",
-                                  rect && rect->right > rect->left ? rect->right - rect->left : 400,
-                                  rect && rect->bottom > rect->top ? rect->bottom - rect->top : 300);
+        window = openEditorWindow(
+            "plughost validate", rect && rect->right > rect->left ? rect->right - rect->left : 400,
+            rect && rect->bottom > rect->top ? rect->bottom - rect->top : 300);
       } catch (const HostError&) {
         // No window here: the load and the open are still checked.
       }
@@ -38,8 +39,8 @@ void dpiAwarenessAsFound(Context& context) {
     }
   }
   const std::string now = dpiAwareness();
-  require(now == found, "the DPI awareness was " + found + " before the plug-in loaded, " + now +
-                            " after");
+  require(now == found,
+          "the DPI awareness was " + found + " before the plug-in loaded, " + now + " after");
 }
 
 }  // namespace

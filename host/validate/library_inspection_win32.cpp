@@ -10,8 +10,9 @@ namespace plughost::validation {
 
 std::vector<std::string> exportedNames(const std::string& path) {
   HMODULE module = LoadLibraryExA(path.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
-  if (!module) throw CheckFailed("Windows cannot map the library (error " +
-                                 std::to_string(GetLastError()) + ")");
+  if (!module)
+    throw CheckFailed("Windows cannot map the library (error " + std::to_string(GetLastError()) +
+                      ")");
   const auto* base = reinterpret_cast<const unsigned char*>(module);
   const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
   const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);

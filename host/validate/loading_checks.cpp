@@ -54,8 +54,7 @@ void loadAndOpenTime(Context& context) {
 }  // namespace
 
 void addLoadingChecks(std::vector<Check>& checks) {
-  checks.push_back(
-      {"loading: every symbol resolves when the library loads", 1, resolvesAtLoad});
+  checks.push_back({"loading: every symbol resolves when the library loads", 1, resolvesAtLoad});
   checks.push_back({"loading: exports only the entry points", 1, exportsOnlyEntries});
   checks.push_back({"loading: time to load and open", 1, loadAndOpenTime});
 }
