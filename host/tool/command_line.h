@@ -74,6 +74,12 @@ struct ValidateCommand {
   std::uint32_t seed = 1;
   int repeat = 1;
   bool json = false;
+  bool list = false;              // names the checks and their levels instead of running them
+  std::vector<std::string> only;  // checks or groups
+  std::vector<std::string> skip;
+  unsigned timeoutSeconds = 300;
+  std::string golden;  // a stored render to compare with
+  bool writeGolden = false;
 };
 
 // Finds the offset between two channels and what lines them up.

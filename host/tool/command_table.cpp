@@ -26,6 +26,19 @@ void onePlugin(Command& command, const std::vector<std::string>& operands, std::
   std::get<C>(command).plugin = operands[0];
 }
 
+// "a,b c,d": names separated by commas, each kept as written (names have spaces).
+std::vector<std::string> splitNames(const std::string& text) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find(',', start), text.size());
+    if (end > start) names.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (names.empty()) usageError("--only and --skip want check names");
+  return names;
+}
+
 constexpr std::string_view kParamHelp = "sets a parameter (by index or name) to VALUE, 0 to 1";
 
 const OptionDefinition kInfoOptions[] = {
@@ -164,6 +177,25 @@ const OptionDefinition kValidateOptions[] = {
      }},
     {"--json", "", "prints the results as JSON", false,
      [](CommandLine& l, const std::string&) { as<ValidateCommand>(l).json = true; }},
+    {"--only", "NAME,...",
+     "runs only these checks or groups (the text before a check's colon), whatever the "
+     "strictness",
+     false,
+     [](CommandLine& l, const std::string& v) { as<ValidateCommand>(l).only = splitNames(v); }},
+    {"--skip", "NAME,...", "leaves out these checks or groups", false,
+     [](CommandLine& l, const std::string& v) { as<ValidateCommand>(l).skip = splitNames(v); }},
+    {"--list", "", "names every check with the lowest strictness that runs it, and runs none",
+     false, [](CommandLine& l, const std::string&) { as<ValidateCommand>(l).list = true; }},
+    {"--timeout", "SECONDS", "fails a check that takes longer, 1 to 86400 (default 300)", false,
+     [](CommandLine& l, const std::string& v) {
+       as<ValidateCommand>(l).timeoutSeconds =
+           static_cast<unsigned>(parseCount("--timeout", v, 1, 86400));
+     }},
+    {"--golden", "FILE.wav",
+     "compares the render of a fixed signal at default settings with this stored one", false,
+     [](CommandLine& l, const std::string& v) { as<ValidateCommand>(l).golden = v; }},
+    {"--write-golden", "", "writes the --golden file from this plug-in instead of comparing", false,
+     [](CommandLine& l, const std::string&) { as<ValidateCommand>(l).writeGolden = true; }},
 };
 
 const OptionDefinition kAlignOptions[] = {
@@ -242,10 +274,16 @@ const CommandDefinition kCommands[] = {
      }},
     {"validate", "PLUGIN",
      "Runs named checks against a plug-in (loading, texts within their buffers, programs, "
-     "parameters, processing at every rate and block size, threads, editor) and prints PASS, "
-     "FAIL or SKIP with a reason for each.",
+     "parameters, state, automation, locales, processing at every rate and block size, threads, "
+     "editor) and prints PASS, FAIL or SKIP with a reason and its time for each. Strictness 1 "
+     "runs what every plug-in must survive (loading, texts, plain processing); 3 adds programs, "
+     "parameters, state, automation and locales; 5 (the default) adds threads, fuzzing, hosts "
+     "that skip the suspend, and the editor; higher levels run more rates, block sizes and "
+     "rounds. Each check runs in a process of its own, so a crash fails only that check.",
      kValidateOptions, make<ValidateCommand>,
      [](Command& c, const std::vector<std::string>& o) {
+       auto& validate = std::get<ValidateCommand>(c);
+       if (validate.list && o.empty()) return;
        onePlugin<ValidateCommand>(c, o, "validate");
      }},
     {"align", "FILE [SECOND_FILE]",

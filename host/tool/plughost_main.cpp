@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <iostream>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "host/tool/plughost_tool.h"
 #include "host/tool/terminal.h"
 
@@ -25,6 +29,11 @@ int main(int argc, char** argv) {
   environment.input = &std::cin;
   environment.stderrIsTerminal = plughost::isTerminal(stderr);
   environment.interrupted = [] { return gInterrupted != 0; };
+#if defined(_WIN32)
+  char self[MAX_PATH + 1] = {};
+  const DWORD length = ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) environment.programPath = self;
+#endif
   const std::vector<std::string> args(argv + 1, argv + argc);
   return plughost::runPlughost(args, std::cout, std::cerr, environment);
 }

@@ -204,7 +204,7 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
       return toInt(ExitCode::ok);
     }
     if (const auto* validate = std::get_if<ValidateCommand>(&command)) {
-      return runValidate(*validate, out);
+      return runValidate(*validate, out, environment.programPath);
     }
     if (const auto* align = std::get_if<AlignCommand>(&command)) return runAlign(*align, out);
     if (const auto* editor = std::get_if<EditorCommand>(&command)) {

@@ -15,6 +15,9 @@ struct ToolEnvironment {
   std::istream* input = nullptr;           // standard input, for "-" as an input file
   bool stderrIsTerminal = false;           // shows the progress bar
   std::function<bool()> interrupted = {};  // polled once per block while processing
+  // This executable, where the validator starts it again for each check (Windows); empty: the
+  // checks run in this process there.
+  std::string programPath;
 };
 
 // `args` without the program name.

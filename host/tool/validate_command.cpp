@@ -1,6 +1,9 @@
 // Printing the validator's results: a line per check as it finishes (so that a plug-in that
-// hangs or crashes shows where), then the summary.
+// hangs or crashes shows where) with its time, then the summary; or the list of checks.
 #include "host/tool/validate_command.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "host/core/exit_code.h"
 #include "host/tool/json_writer.h"
@@ -8,7 +11,22 @@
 
 namespace plughost {
 
-int runValidate(const ValidateCommand& command, std::ostream& out) {
+namespace {
+
+std::string seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", s);
+  return text;
+}
+
+}  // namespace
+
+int runValidate(const ValidateCommand& command, std::ostream& out,
+                const std::string& isolationProgram) {
+  if (command.list) {
+    for (const CheckInfo& check : listChecks()) out << check.level << "  " << check.name << "\n";
+    return toInt(ExitCode::ok);
+  }
   ValidateOptions options;
   options.plugin = command.plugin;
   options.strictness = command.strictness;
@@ -16,17 +34,26 @@ int runValidate(const ValidateCommand& command, std::ostream& out) {
   options.blocks = command.blocks;
   options.seed = command.seed;
   options.repeat = command.repeat;
+  options.only = command.only;
+  options.skip = command.skip;
+  options.timeoutSeconds = command.timeoutSeconds;
+  options.golden = command.golden;
+  options.writeGolden = command.writeGolden;
+  // A process started for one check runs it itself.
+  if (!std::getenv("PLUGHOST_VALIDATE_CHILD")) options.isolationProgram = isolationProgram;
 
   auto line = [&](const CheckResult& r) {
     out << (r.skipped ? "SKIP " : r.passed ? "PASS " : "FAIL ") << r.name;
     if (!r.reason.empty()) out << ": " << r.reason;
-    out << "\n" << std::flush;
+    out << " [" << seconds(r.seconds) << "]\n" << std::flush;
   };
   const std::vector<CheckResult> results =
       validate(options, command.json ? std::function<void(const CheckResult&)>{} : line);
 
   int passed = 0, failed = 0, skipped = 0;
+  double total = 0;
   for (const CheckResult& r : results) {
+    total += r.seconds;
     if (r.skipped) {
       ++skipped;
     } else if (r.passed) {
@@ -48,6 +75,7 @@ int runValidate(const ValidateCommand& command, std::ostream& out) {
       json.field("name", r.name);
       json.field("result", r.skipped ? "skip" : r.passed ? "pass" : "fail");
       json.field("reason", r.reason);
+      json.field("seconds", r.seconds);
       json.endObject();
     }
     json.endArray();
@@ -59,7 +87,7 @@ int runValidate(const ValidateCommand& command, std::ostream& out) {
   } else {
     out << passed << " passed, " << failed << " failed";
     if (skipped) out << ", " << skipped << " skipped";
-    out << "\n";
+    out << " in " << seconds(total) << "\n";
   }
   return toInt(failed > 0 ? ExitCode::checksFailed : ExitCode::ok);
 }

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "host/tool/command_line.h"
 
 namespace plughost {
 
-// Throws HostError when the plug-in cannot be loaded at all.
-int runValidate(const ValidateCommand& command, std::ostream& out);
+// `isolationProgram`: the plughost executable, started again for each check on Windows (empty:
+// the checks run in this process there). Throws HostError when the plug-in cannot be loaded.
+int runValidate(const ValidateCommand& command, std::ostream& out,
+                const std::string& isolationProgram = {});
 
 }  // namespace plughost

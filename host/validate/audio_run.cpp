@@ -26,6 +26,14 @@ Audio impulse(int channels, std::size_t frames, std::size_t at) {
   return audio;
 }
 
+Precision replacingPrecision(const AEffect& e) {
+  if ((e.flags & effFlagsCanReplacing) && e.processReplacing) return Precision::single;
+  if ((e.flags & effFlagsCanDoubleReplacing) && e.processDoubleReplacing) {
+    return Precision::double_;
+  }
+  throw CheckSkipped("no replacing process entry");
+}
+
 int inputChannels(const AEffect& e) {
   return std::max<int>(e.numInputs, 2);
 }
@@ -36,13 +44,14 @@ int outputChannels(const AEffect& e) {
 namespace {
 
 template <class Sample>
-Audio processTyped(Instance& instance, const Audio& input, VstInt32 block, Layout layout,
-                   WatchCounts* watch) {
+Audio processTyped(Instance& instance, const Audio& input, const std::vector<std::size_t>& lengths,
+                   Layout layout, WatchCounts* watch,
+                   const std::function<void(std::size_t)>& beforeBlock) {
   AEffect& e = instance.effect();
   const auto ins = static_cast<std::size_t>(inputChannels(e));
   const auto outs = static_cast<std::size_t>(outputChannels(e));
   const std::size_t frames = input.empty() ? 0 : input[0].size();
-  const auto size = static_cast<std::size_t>(block);
+  const std::size_t size = lengths.empty() ? 1 : *std::max_element(lengths.begin(), lengths.end());
   // Room for both directions, so that in place and crossed layouts can reuse input buffers.
   const std::size_t buffers = std::max(ins, outs);
   std::vector<std::vector<Sample>> in(buffers, std::vector<Sample>(size));
@@ -66,8 +75,10 @@ Audio processTyped(Instance& instance, const Audio& input, VstInt32 block, Layou
   Plugin& plugin = *instance.plugin;
   if (!plugin.mainsOn()) plugin.setMainsOn(true);
   if (!plugin.processing()) plugin.startProcess();
-  for (std::size_t start = 0; start < frames; start += size) {
-    const std::size_t n = std::min(size, frames - start);
+  std::size_t start = 0;
+  for (std::size_t b = 0; start < frames; start += lengths[b], b = (b + 1) % lengths.size()) {
+    const std::size_t n = std::min(lengths[b], frames - start);
+    if (beforeBlock) beforeBlock(start);
     for (std::size_t c = 0; c < buffers; ++c) {
       for (std::size_t f = 0; f < n; ++f) {
         in[c][f] = c < input.size() ? static_cast<Sample>(input[c][start + f]) : Sample(0);
@@ -96,9 +107,31 @@ Audio processTyped(Instance& instance, const Audio& input, VstInt32 block, Layou
 
 Audio process(Instance& instance, const Audio& input, VstInt32 block, Precision precision,
               Layout layout, WatchCounts* watch) {
+  const std::vector<std::size_t> lengths = {static_cast<std::size_t>(std::max<VstInt32>(block, 1))};
   return precision == Precision::single
-             ? processTyped<float>(instance, input, block, layout, watch)
-             : processTyped<double>(instance, input, block, layout, watch);
+             ? processTyped<float>(instance, input, lengths, layout, watch, {})
+             : processTyped<double>(instance, input, lengths, layout, watch, {});
+}
+
+Audio processInBlocks(Instance& instance, const Audio& input,
+                      const std::vector<std::size_t>& lengths, Precision precision,
+                      const std::function<void(std::size_t)>& beforeBlock) {
+  return precision == Precision::single
+             ? processTyped<float>(instance, input, lengths, Layout::separate, nullptr, beforeBlock)
+             : processTyped<double>(instance, input, lengths, Layout::separate, nullptr,
+                                    beforeBlock);
+}
+
+void requireFinite(const Audio& audio, const std::string& what) {
+  for (std::size_t c = 0; c < audio.size(); ++c) {
+    for (std::size_t f = 0; f < audio[c].size(); ++f) {
+      if (!std::isfinite(audio[c][f])) {
+        throw CheckFailed(what + ": output " + std::to_string(c) + " is " +
+                          (std::isnan(audio[c][f]) ? "not a number" : "infinite") + " at frame " +
+                          std::to_string(f));
+      }
+    }
+  }
 }
 
 void requireFiniteAndNormal(const Audio& audio, Precision precision, const std::string& what) {

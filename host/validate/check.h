@@ -2,6 +2,7 @@
 // strictness, and fresh instances of the plug-in under test, each with a host of its own.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -21,6 +22,12 @@ class CheckFailed : public std::runtime_error {
 };
 // Thrown by a check that does not apply to the plug-in.
 class CheckSkipped : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Thrown by a check that passed with something to say (a time it measured, say).
+class CheckPassed : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -45,6 +52,8 @@ class Context {
   const std::vector<VstInt32>& blocks() const { return blocks_; }
   int rounds() const { return rounds_; }  // repetitions inside the costlier checks
   std::mt19937& random() { return random_; }
+  // How Windows scaled this process before any plug-in was loaded (empty elsewhere).
+  const std::string& dpiAwarenessAtStart() const { return dpiAwarenessAtStart_; }
 
   // A fresh instance, opened. rate and block are set when positive.
   Instance open(float rate = 0.0f, VstInt32 block = 0);
@@ -55,13 +64,28 @@ class Context {
   std::vector<VstInt32> blocks_;
   int rounds_ = 1;
   std::mt19937 random_;
+  std::string dpiAwarenessAtStart_;
 };
 
+// Strictness levels: 1 runs what every plug-in must survive (loading, texts, plain processing),
+// 3 adds programs, parameters, state, automation and locales, 5 (the default) threads, fuzzing,
+// hosts that skip the suspend and the editor. Higher levels run the same checks over more rates,
+// block sizes and rounds.
 struct Check {
   const char* name;
+  int level;  // the lowest strictness that runs it
   void (*run)(Context&);
 };
 
+// Runs `check` in this process `repeat` times; whatever it throws becomes its result.
+CheckResult runCheckHere(const Check& check, Context& context, int repeat);
+// Runs it in a process of its own, so that a crash or a hang is only its result.
+CheckResult runCheckIsolated(const Check& check, Context& context);
+// The seed of a check's random numbers: the same whichever checks run before it.
+std::uint32_t seedOf(const std::string& name, std::uint32_t seed);
+
+void addLoadingChecks(std::vector<Check>& checks);
+void addDpiChecks(std::vector<Check>& checks);
 void addLifecycleChecks(std::vector<Check>& checks);
 void addInfoChecks(std::vector<Check>& checks);
 void addProgramChecks(std::vector<Check>& checks);
@@ -69,5 +93,10 @@ void addParameterChecks(std::vector<Check>& checks);
 void addProcessingChecks(std::vector<Check>& checks);
 void addThreadChecks(std::vector<Check>& checks);
 void addEditorChecks(std::vector<Check>& checks);
+void addStateChecks(std::vector<Check>& checks);
+void addAutomationChecks(std::vector<Check>& checks);
+void addFuzzChecks(std::vector<Check>& checks);
+void addGoldenChecks(std::vector<Check>& checks);
+void addLocaleChecks(std::vector<Check>& checks);
 
 }  // namespace plughost::validation

@@ -1,7 +1,10 @@
 // The editor: its size known before it opens, opening, idling and closing twice (in a window of
-// the validator's own, where this build can show one), the same while audio is processed, and
+// the validator's own, where this build can show one), parameters set by the host while it is
+// open, opened before the first resume at a rate of 0, the same while audio is processed, and
 // keys and wheel turns sent while it is closed.
+#include <algorithm>
 #include <atomic>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -89,6 +92,56 @@ void editorWhileProcessing(Context& context) {
   require(failure.empty(), failure);
 }
 
+// Automation from the host reaches an open editor between its idle calls; the editor must follow
+// every value, the edges included, and not set the parameter back to what it showed before.
+void hostChangesWhileOpen(Context& context) {
+  Instance instance = context.open(44100.0f, 512);
+  requireEditor(instance);
+  const AEffect& e = instance.effect();
+  auto window = windowFor(instance);
+  // Playing, as when a host plays back automation.
+  instance.plugin->setMainsOn(true);
+  instance.plugin->startProcess();
+  const VstIntPtr opened =
+      instance.plugin->dispatch(effEditOpen, 0, window->openValue(), window->parentHandle());
+  require(opened != 0, "effEditOpen answered 0");
+  std::uniform_real_distribution<float> value(0.0f, 1.0f);
+  const VstInt32 params = std::min<VstInt32>(e.numParams, 64);
+  for (int round = 0; round < context.rounds() + 2; ++round) {
+    for (VstInt32 i = 0; i < params; ++i) {
+      const float v = round == 0 ? 0.0f : round == 1 ? 1.0f : value(context.random());
+      instance.plugin->setParameter(i, v);
+      const float taken = instance.plugin->parameter(i);
+      window->pumpEvents();
+      instance.plugin->dispatch(effEditIdle);
+      // An editor that writes its own (older) value back has not followed the host.
+      const float now = instance.plugin->parameter(i);
+      require(now == taken, "the host set parameter " + std::to_string(i) + " to " +
+                                std::to_string(taken) +
+                                " with the editor open; after idling it is " + std::to_string(now));
+    }
+  }
+  instance.plugin->dispatch(effEditClose);
+  window->pumpEvents();
+}
+
+// Some hosts build the editor as soon as the plug-in is open: before any resume, and before they
+// know the rate (0 until then).
+void openBeforeResumeAtRateZero(Context& context) {
+  Instance instance = context.open();
+  requireEditor(instance);
+  instance.plugin->setSampleRate(0.0f);
+  auto window = windowFor(instance);
+  openIdleClose(instance, *window);
+  instance.plugin->setSampleRate(44100.0f);
+  instance.plugin->setBlockSize(512);
+  const Precision precision = replacingPrecision(instance.effect());
+  requireFiniteAndNormal(
+      process(instance, noise(inputChannels(instance.effect()), 4096, context.random()), 512,
+              precision),
+      precision, "after the editor was opened before the first resume at a rate of 0");
+}
+
 void keysAndWheelWhileClosed(Context& context) {
   Instance instance = context.open();
   VstKeyCode key{};
@@ -106,11 +159,15 @@ void keysAndWheelWhileClosed(Context& context) {
 }  // namespace
 
 void addEditorChecks(std::vector<Check>& checks) {
-  checks.push_back({"editor: the rectangle is known before open", rectangleBeforeOpen});
-  checks.push_back({"editor: open, idle, close twice", openIdleCloseTwice});
+  checks.push_back({"editor: the rectangle is known before open", 5, rectangleBeforeOpen});
+  checks.push_back({"editor: opened and closed twice with idling", 5, openIdleCloseTwice});
   checks.push_back(
-      {"threads: editor opened, idled and closed while processing", editorWhileProcessing});
-  checks.push_back({"editor: keys and wheel while closed", keysAndWheelWhileClosed});
+      {"editor: parameters set by the host while open and idling", 5, hostChangesWhileOpen});
+  checks.push_back(
+      {"editor: opened before the first resume at a rate of 0", 5, openBeforeResumeAtRateZero});
+  checks.push_back(
+      {"threads: editor opened and closed while processing", 5, editorWhileProcessing});
+  checks.push_back({"editor: keys and wheel while closed", 5, keysAndWheelWhileClosed});
 }
 
 }  // namespace plughost::validation

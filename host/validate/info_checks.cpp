@@ -77,11 +77,11 @@ void flagsMatchEntries(Context& context) {
 }  // namespace
 
 void addInfoChecks(std::vector<Check>& checks) {
-  checks.push_back({"info: names within their buffers", namesWithinLimits});
-  checks.push_back({"info: parameter texts within 8 characters", parameterTextsWithinLimits});
-  checks.push_back({"info: counts and identity", countsAndIdentity});
-  checks.push_back({"info: can-do answers", canDoAnswers});
-  checks.push_back({"info: flags match the entries", flagsMatchEntries});
+  checks.push_back({"info: names within their buffers", 1, namesWithinLimits});
+  checks.push_back({"info: parameter texts within 8 characters", 1, parameterTextsWithinLimits});
+  checks.push_back({"info: counts and identity", 1, countsAndIdentity});
+  checks.push_back({"info: can-do answers", 1, canDoAnswers});
+  checks.push_back({"info: flags match the entries", 1, flagsMatchEntries});
 }
 
 }  // namespace plughost::validation

@@ -53,11 +53,11 @@ void resumeSuspendTwice(Context& context) {
 }  // namespace
 
 void addLifecycleChecks(std::vector<Check>& checks) {
-  checks.push_back({"lifecycle: open and close", openAndClose});
-  checks.push_back({"lifecycle: ten instances in a row", tenInARow});
-  checks.push_back({"lifecycle: two instances at once", twoAtOnce});
-  checks.push_back({"lifecycle: no effect for a host of version 0", oldHostGetsNoEffect});
-  checks.push_back({"lifecycle: resume and suspend twice", resumeSuspendTwice});
+  checks.push_back({"lifecycle: open and close", 1, openAndClose});
+  checks.push_back({"lifecycle: ten instances in a row", 1, tenInARow});
+  checks.push_back({"lifecycle: two instances at once", 1, twoAtOnce});
+  checks.push_back({"lifecycle: no effect for a host of version 0", 1, oldHostGetsNoEffect});
+  checks.push_back({"lifecycle: resume and suspend twice", 1, resumeSuspendTwice});
 }
 
 }  // namespace plughost::validation

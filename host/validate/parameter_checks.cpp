@@ -76,9 +76,9 @@ void displaysFit(Context& context) {
 }  // namespace
 
 void addParameterChecks(std::vector<Check>& checks) {
-  checks.push_back({"parameters: every value round-trips", valuesRoundTrip});
-  checks.push_back({"parameters: bad values leave a value in 0..1", badValuesStayInRange});
-  checks.push_back({"parameters: displays fit 8 characters at every value", displaysFit});
+  checks.push_back({"parameters: every value round-trips", 3, valuesRoundTrip});
+  checks.push_back({"parameters: bad values leave a value in 0..1", 3, badValuesStayInRange});
+  checks.push_back({"parameters: displays fit 8 characters at every value", 3, displaysFit});
 }
 
 }  // namespace plughost::validation

@@ -123,7 +123,8 @@ void layoutsAgree(Context& context) {
   }
 }
 
-void zeroAndNegativeFrames(Context& context) {
+// Calls with `frames` frames (none, or fewer than none) must write nothing and change nothing.
+void noFrames(Context& context, VstInt32 frames, const char* what) {
   Instance instance = context.open(44100.0f, 64);
   const AEffect& e = instance.effect();
   const Precision precision = anyPrecision(e);
@@ -142,7 +143,7 @@ void zeroAndNegativeFrames(Context& context) {
     di.push_back(din[c].data());
     dout_ptrs.push_back(dout[c].data());
   }
-  for (const VstInt32 frames : {0, -1, -64}) {
+  for (int call = 0; call < 2; ++call) {
     if (precision == Precision::single) {
       instance.plugin->processReplacing(fi.data(), fo.data(), frames);
     } else {
@@ -154,9 +155,66 @@ void zeroAndNegativeFrames(Context& context) {
         precision == Precision::single
             ? std::all_of(fout[c].begin(), fout[c].end(), [](float s) { return s == 7.0f; })
             : std::all_of(dout[c].begin(), dout[c].end(), [](double s) { return s == 7.0; });
-    require(untouched, "a call with no frames wrote into output " + std::to_string(c));
+    require(untouched,
+            std::string("a call with ") + what + " wrote into output " + std::to_string(c));
   }
-  requireCleanRun(context, instance, 64, precision, "after calls with no frames");
+  requireCleanRun(context, instance, 64, precision, std::string("after calls with ") + what);
+}
+
+void zeroFrames(Context& context) {
+  noFrames(context, 0, "zero frames");
+}
+
+void negativeFrames(Context& context) {
+  noFrames(context, -64, "-64 frames");
+}
+
+// Out of place, the input buffers are the host's: it may still read them (a dry signal, a second
+// plug-in on the same input), so a plug-in must not use them as scratch space.
+template <typename Sample>
+void inputsUnmodified(Context& context, Instance& instance) {
+  const AEffect& e = instance.effect();
+  const Audio source = noise(inputChannels(e), 256, context.random());
+  std::vector<std::vector<Sample>> in(source.size()), out(outputChannels(e));
+  std::vector<Sample*> inPtrs, outPtrs;
+  for (std::size_t c = 0; c < in.size(); ++c) {
+    in[c].assign(source[c].begin(), source[c].end());
+    inPtrs.push_back(in[c].data());
+  }
+  for (auto& channel : out) {
+    channel.assign(256, Sample(0));
+    outPtrs.push_back(channel.data());
+  }
+  instance.plugin->setMainsOn(true);
+  instance.plugin->startProcess();
+  for (int call = 0; call < 8; ++call) {
+    if constexpr (sizeof(Sample) == sizeof(float)) {
+      instance.plugin->processReplacing(inPtrs.data(), outPtrs.data(), 256);
+    } else {
+      instance.plugin->processDoubleReplacing(inPtrs.data(), outPtrs.data(), 256);
+    }
+    for (std::size_t c = 0; c < in.size(); ++c) {
+      for (std::size_t f = 0; f < 256; ++f) {
+        require(in[c][f] == static_cast<Sample>(source[c][f]),
+                "processing out of place changed input " + std::to_string(c) + " at frame " +
+                    std::to_string(f) + " of call " + std::to_string(call + 1));
+      }
+    }
+  }
+}
+
+void inputsUnmodifiedOutOfPlace(Context& context) {
+  for (const Precision precision : {Precision::single, Precision::double_}) {
+    Instance instance = context.open(44100.0f, 256);
+    const AEffect& e = instance.effect();
+    if (!(precision == Precision::single ? hasSingle(e) : hasDouble(e))) continue;
+    instance.plugin->setProcessPrecision(precision);
+    if (precision == Precision::single) {
+      inputsUnmodified<float>(context, instance);
+    } else {
+      inputsUnmodified<double>(context, instance);
+    }
+  }
 }
 
 void rateChangeBetweenSuspendAndResume(Context& context) {
@@ -183,6 +241,55 @@ void rateSetAgainAfterResume(Context& context) {
   instance.plugin->setBlockSize(512);
   instance.plugin->startProcess();
   requireCleanRun(context, instance, 512, precision, "rate set after resume");
+}
+
+// Hosts that change the block size or the rate without a suspend, or send more frames than they
+// announced: the result must be what blocks of those sizes give otherwise.
+void blockSizeChangedWhileResumed(Context& context) {
+  const Precision precision = replacingPrecision(context.open().effect());
+  Instance changed = context.open(44100.0f, 256);
+  const Audio in = noise(inputChannels(changed.effect()), 8192, context.random());
+  const std::vector<std::size_t> lengths = {256, 256, 256, 256, 1024, 1024, 1024, 1024, 1024};
+  const Audio a = processInBlocks(changed, in, lengths, precision, [&](std::size_t start) {
+    if (start == 1024) changed.plugin->setBlockSize(1024);
+  });
+  Instance reference = context.open(44100.0f, 1024);
+  const Audio b = processInBlocks(reference, in, lengths, precision);
+  const long f = firstDifference(a, b, 0.0);
+  require(f < 0,
+          "after the block size grew from 256 to 1024 without a suspend, the output "
+          "differs from frame " +
+              std::to_string(f));
+}
+
+void rateChangedWhileResumed(Context& context) {
+  Instance instance = context.open(44100.0f, 512);
+  const AEffect& e = instance.effect();
+  const Precision precision = replacingPrecision(e);
+  process(instance, noise(inputChannels(e), 4096, context.random()), 512, precision);
+  for (const float rate : {96000.0f, 22050.0f, 192000.0f}) {
+    instance.plugin->setSampleRate(rate);
+    requireFiniteAndNormal(
+        process(instance, noise(inputChannels(e), 4096, context.random()), 512, precision),
+        precision,
+        "after the rate became " + std::to_string(static_cast<int>(rate)) +
+            " Hz without a suspend");
+  }
+}
+
+void blockLargerThanAnnounced(Context& context) {
+  Instance larger = context.open(44100.0f, 256);
+  const Precision precision = replacingPrecision(larger.effect());
+  const Audio in = noise(inputChannels(larger.effect()), 8192, context.random());
+  const Audio a = process(larger, in, 1024, precision);
+  Instance reference = context.open(44100.0f, 256);
+  const Audio b = process(reference, in, 256, precision);
+  requireFinite(a, "blocks of 1024 frames after 256 were announced");
+  const long f = firstDifference(a, b, 0.0);
+  require(f < 0,
+          "blocks of 1024 frames after 256 were announced differ from blocks of 256 "
+          "from frame " +
+              std::to_string(f));
 }
 
 void latencyMatchesAnImpulse(Context& context) {
@@ -243,19 +350,27 @@ void realTimeSafe(Context& context) {
 }  // namespace
 
 void addProcessingChecks(std::vector<Check>& checks) {
-  checks.push_back({"processing: finite output at every rate and block size", finiteEverywhere});
-  checks.push_back({"processing: silence after the tail", silenceAfterTheTail});
-  checks.push_back({"processing: one block of N equals N blocks of 1", blockSizesAgree});
-  checks.push_back({"processing: single and double precision agree", precisionsAgree});
-  checks.push_back({"processing: in place and crossed buffers", layoutsAgree});
-  checks.push_back({"processing: zero and negative frame counts", zeroAndNegativeFrames});
-  checks.push_back({"processing: suspend, rate change, resume", rateChangeBetweenSuspendAndResume});
+  checks.push_back({"processing: finite output at every rate and block size", 1, finiteEverywhere});
+  checks.push_back({"processing: silence after the tail", 3, silenceAfterTheTail});
+  checks.push_back({"processing: one block of N equals N blocks of 1", 1, blockSizesAgree});
+  checks.push_back({"processing: single and double precision agree", 3, precisionsAgree});
+  checks.push_back({"processing: in place and crossed buffers", 3, layoutsAgree});
   checks.push_back(
-      {"processing: rate and block size set again after resume", rateSetAgainAfterResume});
+      {"processing: inputs left unmodified out of place", 1, inputsUnmodifiedOutOfPlace});
+  checks.push_back({"processing: zero frames", 1, zeroFrames});
+  checks.push_back({"processing: negative frames", 1, negativeFrames});
   checks.push_back(
-      {"processing: the reported latency is what an impulse shows", latencyMatchesAnImpulse});
+      {"processing: rate change between suspend and resume", 3, rateChangeBetweenSuspendAndResume});
   checks.push_back(
-      {"processing: no heap allocation and no lock on the audio thread", realTimeSafe});
+      {"processing: rate and block size set again after resume", 5, rateSetAgainAfterResume});
+  checks.push_back(
+      {"processing: block size changed while resumed", 5, blockSizeChangedWhileResumed});
+  checks.push_back({"processing: rate changed while resumed", 5, rateChangedWhileResumed});
+  checks.push_back({"processing: a block larger than announced", 5, blockLargerThanAnnounced});
+  checks.push_back(
+      {"processing: the reported latency is what an impulse shows", 3, latencyMatchesAnImpulse});
+  checks.push_back(
+      {"processing: no heap allocation and no lock on the audio thread", 5, realTimeSafe});
 }
 
 }  // namespace plughost::validation

@@ -70,9 +70,9 @@ void programBringsItsValues(Context& context) {
 }  // namespace
 
 void addProgramChecks(std::vector<Check>& checks) {
-  checks.push_back({"programs: every program can be selected", everyProgramSelectable});
-  checks.push_back({"programs: names round-trip and are cut safely", namesRoundTripAndAreCut});
-  checks.push_back({"programs: a program brings back its values", programBringsItsValues});
+  checks.push_back({"programs: every program can be selected", 3, everyProgramSelectable});
+  checks.push_back({"programs: names round-trip and are cut safely", 3, namesRoundTripAndAreCut});
+  checks.push_back({"programs: a program brings back its values", 3, programBringsItsValues});
 }
 
 }  // namespace plughost::validation

@@ -1,30 +1,25 @@
-// Running the checks: options by strictness, one fresh instance (or more) per check, and every
-// failure caught as the check's result, so that one bad answer does not hide the others. On
-// POSIX systems each check runs in a child process, so that even a crash is only a result.
+// Running the checks: options by strictness, the checks the options select, one fresh instance
+// (or more) per check, every failure caught as the check's result so that one bad answer does not
+// hide the others, and each check timed. Each check runs in a process of its own where the
+// platform allows it, so that even a crash is only a result.
 #include "host/validate/validator.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
-
-#if !defined(_WIN32)
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstring>
-#endif
 
 #include "host/core/host_error.h"
 #include "host/validate/audio_thread_watch.h"
 #include "host/validate/check.h"
+#include "host/validate/dpi_awareness.h"
 
 namespace plughost {
 
 namespace validation {
 
-Context::Context(const ValidateOptions& options) : options_(options), random_(options.seed) {
+Context::Context(const ValidateOptions& options)
+    : options_(options), random_(options.seed), dpiAwarenessAtStart_(dpiAwareness()) {
   const int s = options.strictness;
   rates_ = options.rates;
   if (rates_.empty()) {
@@ -61,18 +56,14 @@ Instance Context::open(float rate, VstInt32 block) {
   return instance;
 }
 
-namespace {
-
-// Longest a check may take before it counts as hung.
-constexpr unsigned kCheckSeconds = 300;
-
-// One check in this process: its failure, whatever form it takes, is its result.
-CheckResult runHere(const Check& check, Context& context, int repeat) {
-  CheckResult result{check.name, true, false, {}};
+CheckResult runCheckHere(const Check& check, Context& context, int repeat) {
+  CheckResult result{check.name, true, false, {}, 0.0};
   try {
     for (int r = 0; r < repeat; ++r) check.run(context);
   } catch (const CheckSkipped& e) {
     result.skipped = true;
+    result.reason = e.what();
+  } catch (const CheckPassed& e) {
     result.reason = e.what();
   } catch (const CheckFailed& e) {
     result.passed = false;
@@ -87,99 +78,105 @@ CheckResult runHere(const Check& check, Context& context, int repeat) {
   return result;
 }
 
-#if !defined(_WIN32)
-// The check in a child process, so that a plug-in that crashes, aborts or hangs fails that check
-// and the validator goes on with the next one.
-CheckResult runIsolated(const Check& check, Context& context, int repeat) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return runHere(check, context, repeat);
-  std::fflush(nullptr);  // nothing buffered may be written twice
-  const pid_t child = fork();
-  if (child < 0) {
-    close(pipeFds[0]);
-    close(pipeFds[1]);
-    return runHere(check, context, repeat);
-  }
-  if (child == 0) {
-    close(pipeFds[0]);
-    alarm(kCheckSeconds);
-    const CheckResult r = runHere(check, context, repeat);
-    const std::string message = std::string(r.skipped ? "S" : r.passed ? "P" : "F") + r.reason;
-    for (std::size_t done = 0; done < message.size();) {
-      const ssize_t n = write(pipeFds[1], message.data() + done, message.size() - done);
-      if (n <= 0) break;
-      done += static_cast<std::size_t>(n);
-    }
-    close(pipeFds[1]);
-    _exit(0);  // no destructors, no flushing of what the parent still holds
-  }
-  close(pipeFds[1]);
-  std::string message;
-  char buffer[4096];
-  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    message.append(buffer, static_cast<std::size_t>(n));
-  }
-  close(pipeFds[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  CheckResult result{check.name, false, false, {}};
-  if (WIFSIGNALED(status)) {
-    const int signal = WTERMSIG(status);
-    result.reason =
-        signal == SIGALRM
-            ? "did not finish within " + std::to_string(kCheckSeconds) + " s"
-            : std::string("the plug-in crashed the process (") + strsignal(signal) + ")";
-  } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty()) {
-    result.reason = "the plug-in ended the process (exit code " +
-                    std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")";
-  } else {
-    result.skipped = message[0] == 'S';
-    result.passed = message[0] == 'P';
-    result.reason = message.substr(1);
-  }
-  return result;
+std::uint32_t seedOf(const std::string& name, std::uint32_t seed) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  return hash ^ seed;
 }
-#endif
+
+namespace {
+
+std::vector<Check> allChecks() {
+  std::vector<Check> checks;
+  addLoadingChecks(checks);
+  addDpiChecks(checks);
+  addLifecycleChecks(checks);
+  addInfoChecks(checks);
+  addProgramChecks(checks);
+  addParameterChecks(checks);
+  addStateChecks(checks);
+  addAutomationChecks(checks);
+  addFuzzChecks(checks);
+  addLocaleChecks(checks);
+  addProcessingChecks(checks);
+  addThreadChecks(checks);
+  addEditorChecks(checks);
+  addGoldenChecks(checks);
+  return checks;
+}
+
+std::string groupOf(const std::string& name) {
+  return name.substr(0, name.find(':'));
+}
+
+bool named(const Check& check, const std::vector<std::string>& names) {
+  return std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+    return n == check.name || n == groupOf(check.name);
+  });
+}
+
+void requireKnown(const std::vector<Check>& checks, const std::vector<std::string>& names,
+                  const char* option) {
+  for (const std::string& n : names) {
+    const bool known = std::any_of(checks.begin(), checks.end(), [&](const Check& c) {
+      return n == c.name || n == groupOf(c.name);
+    });
+    if (!known) {
+      throw HostError(ExitCode::badOption, std::string(option) + ": no check or group named '" + n +
+                                               "' (plughost validate --list names them)");
+    }
+  }
+}
 
 }  // namespace
 
 }  // namespace validation
 
+std::vector<CheckInfo> listChecks() {
+  std::vector<CheckInfo> list;
+  for (const validation::Check& c : validation::allChecks()) list.push_back({c.name, c.level});
+  return list;
+}
+
 std::vector<CheckResult> validate(const ValidateOptions& options,
                                   const std::function<void(const CheckResult&)>& report) {
   using namespace validation;
+  const std::vector<Check> checks = allChecks();
+  requireKnown(checks, options.only, "--only");
+  requireKnown(checks, options.skip, "--skip");
   // The host's own answers to the plug-in's calls are not the plug-in's work.
   Host::setCallbackBrackets(&pauseWatch, &resumeWatch);
   Context context(options);
-  // Loading at all comes first: without it no check means anything.
-  { Instance probe = context.open(); }
-
-  std::vector<Check> checks;
-  addLifecycleChecks(checks);
-  addInfoChecks(checks);
-  addProgramChecks(checks);
-  addParameterChecks(checks);
-  addProcessingChecks(checks);
-  addThreadChecks(checks);
-  addEditorChecks(checks);
+  const auto selected = [&](const Check& check) {
+    // Named checks run whatever the strictness; otherwise the level decides.
+    if (!options.only.empty() ? !named(check, options.only) : check.level > options.strictness) {
+      return false;
+    }
+    return !named(check, options.skip);
+  };
+  // Loading at all comes first: without it no check means anything. A library that is there
+  // but does not load still gets the loading checks, which say why.
+  bool loads = true;
+  try {
+    Instance probe = context.open();
+  } catch (const HostError& e) {
+    if (e.code() == ExitCode::pluginNotFound) throw;
+    loads = false;
+  }
 
   std::vector<CheckResult> results;
-  for (std::size_t i = 0; i < checks.size(); ++i) {
-    // Each check draws its own random numbers, the same whatever ran before it.
-    context.random().seed(options.seed + static_cast<std::uint32_t>(i));
-#if defined(_WIN32)
-    const CheckResult result = runHere(checks[i], context, options.repeat);
-#else
-    const CheckResult result = runIsolated(checks[i], context, options.repeat);
-#endif
+  for (const Check& check : checks) {
+    if (!selected(check)) continue;
+    if (!loads && groupOf(check.name) != "loading") continue;
+    context.random().seed(seedOf(check.name, options.seed));
+    const auto start = std::chrono::steady_clock::now();
+    CheckResult result = runCheckIsolated(check, context);
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (report) report(result);
     results.push_back(result);
   }
+  if (!loads) context.open();  // throws again, now as the run's error
   return results;
 }
 

@@ -4,16 +4,25 @@
 // precision, no indexed program names). The probe asks the host from inside its entry with a
 // null record, logs every request it receives (fixtureRequests, process-wide so the log
 // survives effClose), passes audio through or writes a frame counter, and makes an automated
-// edit when asked through effVendorSpecific. The unsafe build (FIXTURE_UNSAFE=1) is the probe
-// that allocates while it processes and dies on a process call without frames, as some
-// plug-ins do, for the validator's tests.
+// edit when asked through effVendorSpecific; it keeps its values in chunks. The unsafe build
+// (FIXTURE_UNSAFE=1) is the probe with the faults the validator must find: it allocates while it
+// processes, dies on a process call with fewer than no frames, hangs when asked for its tail,
+// saves and loads chunks carelessly, applies parameters a block late, and more (see run()).
+// FIXTURE_EDITOR=1 adds an editor without a window of its own: the probe's follows the host,
+// the unsafe one does not and dies when opened before the first resume.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <thread>
 #include <vector>
 
 #include "shell/aeffect.h"
 
 #if defined(_WIN32)
+#include <windows.h>
 #define FIXTURE_EXPORT __declspec(dllexport)
 #else
 #define FIXTURE_EXPORT __attribute__((visibility("default")))
@@ -26,6 +35,11 @@ constexpr bool kLegacy = FIXTURE_LEGACY != 0;
 constexpr bool kUnsafe = FIXTURE_UNSAFE != 0;
 #else
 constexpr bool kUnsafe = false;
+#endif
+#if defined(FIXTURE_EDITOR)
+constexpr bool kEditor = FIXTURE_EDITOR != 0;
+#else
+constexpr bool kEditor = false;
 #endif
 
 std::vector<VstInt32> gRequests;
@@ -45,8 +59,19 @@ struct Probe {
   audioMasterCallback host = nullptr;
   float params[2] = {0.0f, 0.0f};  // 0: mode (>= 0.5: output 2 is a frame counter); 1: level
   VstInt32 program = 0;
-  VstInt32 largestBlock = 0;  // largest frame count seen in one process call
-  double frames = 0;          // frames processed since mains on
+  float applied[2] = {0.0f, 0.0f};  // the values the last process call used
+  VstInt32 chunkSaves = 0;
+  VstIntPtr blockSize = 0;
+  VstIntPtr resumedBlock = 0;  // the block size when mains went on
+  bool on = false;
+  bool rateChangedWhileOn = false;
+  std::atomic<int> setting{0};  // setParameter calls under way
+  std::atomic<bool> torn{false};
+  unsigned char chunk[16] = {};  // what effGetChunk hands out: magic, program, two values
+  VstInt32 largestBlock = 0;     // largest frame count seen in one process call
+  double frames = 0;             // frames processed since mains on
+  bool everResumed = false;
+  float shown[2] = {0.0f, 0.0f};  // what the editor shows
 };
 
 Probe* self(AEffect* e) {
@@ -70,6 +95,15 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
       return 1;
     case effMainsChanged:
       p->frames = 0;
+      p->on = value != 0;
+      p->everResumed = p->everResumed || p->on;
+      p->resumedBlock = p->blockSize;
+      return 0;
+    case effSetBlockSize:
+      p->blockSize = value;
+      return 0;
+    case effSetSampleRate:
+      if (p->on) p->rateChangedWhileOn = true;
       return 0;
     case effSetProgram:
       p->program = static_cast<VstInt32>(value) % 3;
@@ -90,8 +124,30 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
       copyText(ptr, index == 0 ? "" : "dB", 9);
       return 0;
     case effGetParamDisplay:
+      if (kUnsafe && index == 1) {
+        // Written in the host's locale: a comma under some.
+        std::snprintf(static_cast<char*>(ptr), 9, "%.2f", static_cast<double>(p->params[1]));
+        return 0;
+      }
       copyText(ptr, p->params[index & 1] >= 0.5f ? "high" : "low", 9);
       return 0;
+    case effString2Parameter:
+      if (!ptr || index < 0 || index >= 2) return 0;
+      if (kUnsafe && index == 1) {
+        // Reads only a decimal point, whatever the locale wrote.
+        const char* text = static_cast<const char*>(ptr);
+        float v = 0.0f;
+        for (; *text >= '0' && *text <= '9'; ++text) v = v * 10 + static_cast<float>(*text - '0');
+        if (*text == '.') {
+          for (float place = 0.1f; *++text >= '0' && *text <= '9'; place /= 10) {
+            v += place * static_cast<float>(*text - '0');
+          }
+        }
+        p->params[1] = v;
+        return 1;
+      }
+      p->params[index] = std::strcmp(static_cast<const char*>(ptr), "high") == 0 ? 0.75f : 0.25f;
+      return 1;
     case effGetEffectName:
       copyText(ptr, "Probe", 32);
       return 1;
@@ -107,6 +163,59 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
       return 2400;
     case effGetPlugCategory:
       return kPlugCategEffect;
+    case effGetChunk: {
+      // The unsafe build saves the values of the last block, not those set since, and stamps
+      // every save, so that no two are alike.
+      const float* values = kUnsafe ? p->applied : p->params;
+      std::memcpy(p->chunk, "PRBC", 4);
+      const VstInt32 stamp = kUnsafe ? ++p->chunkSaves : p->program;
+      std::memcpy(p->chunk + 4, &stamp, 4);
+      std::memcpy(p->chunk + 8, values, 8);
+      *static_cast<void**>(ptr) = p->chunk;
+      return sizeof p->chunk;
+    }
+    case effSetChunk: {
+      float values[2] = {0.0f, 0.0f};
+      if (kUnsafe) {
+        // Takes whatever comes, and forgets the mode.
+        if (ptr && value > 8) {
+          std::memcpy(&values[1], static_cast<char*>(ptr) + 12, 4);
+        } else {
+          values[1] = 0.0f / static_cast<float>(value);  // a share of the length, even of none
+        }
+        p->params[1] = values[1];
+        return 1;
+      }
+      if (!ptr || value != 16 || std::memcmp(ptr, "PRBC", 4) != 0) return 0;
+      std::memcpy(values, static_cast<char*>(ptr) + 8, 8);
+      for (const float v : values) {
+        if (!(v >= 0.0f && v <= 1.0f)) return 0;
+      }
+      VstInt32 program = 0;
+      std::memcpy(&program, static_cast<char*>(ptr) + 4, 4);
+      if (program < 0 || program >= 3) return 0;
+      std::memcpy(p->params, values, 8);
+      p->program = program;
+      return 1;
+    }
+    case effEditGetRect: {
+      static ERect rect{0, 0, 100, 200};
+      *static_cast<ERect**>(ptr) = &rect;
+      return 1;
+    }
+    case effEditOpen:
+      // The unsafe editor sizes its meters at the first resume, and dies without them.
+      if (kUnsafe && !p->everResumed) __builtin_trap();
+      std::memcpy(p->shown, p->params, sizeof p->shown);
+      return 1;
+    case effEditIdle:
+      // The unsafe editor does not follow the host: it writes what it shows back.
+      std::memcpy(kUnsafe ? p->params : p->shown, kUnsafe ? p->shown : p->params, sizeof p->shown);
+      return 1;
+    case effGetTailSize:
+      // The unsafe build hangs here, for the validator's time limit.
+      while (kUnsafe) std::this_thread::sleep_for(std::chrono::seconds(1));
+      return 0;
     case effCanBeAutomated:
       return index == 1;
     case effCanDo:
@@ -128,7 +237,17 @@ VstIntPtr VSTCALLBACK dispatch(AEffect* e, VstInt32 opcode, VstInt32 index, VstI
 }
 
 void VSTCALLBACK setParameter(AEffect* e, VstInt32 index, float value) {
-  if (index >= 0 && index < 2) self(e)->params[index] = value;
+  Probe* p = self(e);
+  if (kUnsafe) {
+    // A plug-in whose parameter path is not safe to enter twice at once: the overlap is noticed
+    // (and held on to for a moment, so that overlaps happen) and its audio breaks.
+    if (p->setting.fetch_add(1) > 0) p->torn = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
+  if (index >= 0 && index < 2) p->params[index] = value;
+  if (kUnsafe) p->setting.fetch_sub(1);
 }
 
 float VSTCALLBACK getParameter(AEffect* e, VstInt32 index) {
@@ -139,20 +258,36 @@ template <typename T>
 void run(AEffect* e, T** inputs, T** outputs, VstInt32 frames, bool accumulate) {
   Probe* p = self(e);
   if (kUnsafe) {
-    if (frames <= 0) __builtin_trap();
+    if (frames < 0) __builtin_trap();
     // Through a volatile pointer, so that the compiler keeps the allocation.
     static void* volatile block = nullptr;
     block = std::malloc(16);
     std::free(block);
   }
   if (frames > p->largestBlock) p->largestBlock = frames;
-  const bool counter = p->params[0] >= 0.5f;
+  // The unsafe build: the mode of the block before, only as many frames as announced at resume,
+  // and broken audio at a level of exactly 1, after overlapping parameter calls or after a rate
+  // change without a suspend.
+  const bool counter = (kUnsafe ? p->applied[0] : p->params[0]) >= 0.5f;
+  const bool broken = kUnsafe && (p->params[1] == 1.0f || p->torn || p->rateChangedWhileOn);
+  const VstInt32 done = kUnsafe && p->resumedBlock > 0 && frames > p->resumedBlock
+                            ? static_cast<VstInt32>(p->resumedBlock)
+                            : frames;
+  p->applied[0] = p->params[0];
+  p->applied[1] = p->params[1];
   for (VstInt32 i = 0; i < frames; ++i) {
-    const T a = inputs[0][i];
-    const T b = counter ? static_cast<T>(p->frames * kCounterStep) : inputs[1][i];
+    const T a = i < done ? inputs[0][i] : T(0);
+    T b = counter ? static_cast<T>(p->frames * kCounterStep) : inputs[1][i];
+    if (broken) b = std::numeric_limits<T>::quiet_NaN();
+    if (i >= done) b = T(0);
     outputs[0][i] = accumulate ? outputs[0][i] + a : a;
     outputs[1][i] = accumulate ? outputs[1][i] + b : b;
     p->frames += 1;
+  }
+  // The unsafe build uses the host's inputs as scratch space when they are not its outputs.
+  for (int c = 0; kUnsafe && c < 2; ++c) {
+    if (inputs[c] == outputs[0] || inputs[c] == outputs[1]) continue;
+    for (VstInt32 i = 0; i < frames; ++i) inputs[c][i] = T(0);
   }
 }
 
@@ -191,6 +326,10 @@ FIXTURE_EXPORT AEffect* VSTCALLBACK fixtureEntry(audioMasterCallback host) {
   host(nullptr, audioMasterGetVendorString, 0, 0, gEntryAnswers.vendor, 0.0f);
   host(nullptr, audioMasterGetProductString, 0, 0, gEntryAnswers.product, 0.0f);
 
+#if defined(_WIN32)
+  // The unsafe build makes the whole process DPI-aware, as some editors do for themselves.
+  if (kUnsafe) ::SetProcessDPIAware();
+#endif
   Probe* p = new Probe;
   p->host = host;
   AEffect& r = p->record;
@@ -209,7 +348,8 @@ FIXTURE_EXPORT AEffect* VSTCALLBACK fixtureEntry(audioMasterCallback host) {
   r.initialDelay = 5;
   r.process = processAccumulating;
   if (!kLegacy) {
-    r.flags = effFlagsCanReplacing | effFlagsCanDoubleReplacing;
+    r.flags = effFlagsCanReplacing | effFlagsCanDoubleReplacing | effFlagsProgramChunks |
+              (kEditor ? effFlagsHasEditor : 0);
     r.processReplacing = processReplacing;
     r.processDoubleReplacing = processDouble;
   }
