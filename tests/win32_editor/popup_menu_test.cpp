@@ -460,6 +460,54 @@ TEST_F(PopupMenuTest, IdleStepKeepsTheMenuAndClosesIt) {
   }
 }
 
+// The entries as the system shows them: the flags, the submenu, and titles shown as given (an
+// ampersand is no mnemonic mark); with a style every entry is drawn by the owner.
+TEST_F(PopupMenuTest, EntriesCarryTheirFlags) {
+  struct Item {
+    UINT type, state;
+    std::wstring text;
+    int submenuCount;
+  };
+  const PopupMenuStyle styled = testStyle();
+  for (const PopupMenuStyle* look : {static_cast<const PopupMenuStyle*>(nullptr), &styled}) {
+    SCOPED_TRACE(look ? "styled" : "system look");
+    style = look;
+    script = MenuScript{};
+    std::vector<Item> shown;
+    script.steps = {whenShown([&] {
+      HMENU menu = shownMenu(0);
+      for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t text[64] = L"";
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = 64;
+        GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+        shown.push_back({info.fType, info.fState, look ? L"" : text,
+                         info.hSubMenu ? GetMenuItemCount(info.hSubMenu) : -1});
+      }
+    })};
+    script.afterSteps = [] { return false; };
+    EXPECT_EQ(runPopupMenu(paramsAt(20, 20)), -1);
+    ASSERT_EQ(shown.size(), 6u);
+    const UINT drawn = look ? MFT_OWNERDRAW : 0;
+    const Item expected[] = {{drawn, 0, look ? L"" : L"One", -1},
+                             {drawn, 0, look ? L"" : L"Two && more", -1},
+                             {drawn | MFT_SEPARATOR, 0, L"", -1},
+                             {drawn, MFS_GRAYED, look ? L"" : L"Disabled", -1},
+                             {drawn, MFS_CHECKED, look ? L"" : L"Checked", -1},
+                             {drawn, 0, look ? L"" : L"More", 2}};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(shown[i].type & (MFT_OWNERDRAW | MFT_SEPARATOR), expected[i].type);
+      EXPECT_EQ(shown[i].state & (MFS_GRAYED | MFS_CHECKED), expected[i].state);
+      EXPECT_TRUE(shown[i].text == expected[i].text);
+      EXPECT_EQ(shown[i].submenuCount, expected[i].submenuCount);
+    }
+  }
+}
+
 // Menus that cannot be shown answer -1 at once, without calling the idle step.
 TEST_F(PopupMenuTest, MenusThatCannotBeShown) {
   const PopupMenuItems empty{kEntries, 0};
