@@ -1,6 +1,6 @@
 // The benchmark's effects run without an editor.
 #include "effects/delay_editor_link.h"
 
-DelayEditorLink* createDelayEditor(AudioEffect*) {
+DelayEditorLink* createDelayEditor(AudioEffect*, qln::alignment::InputCapture*) {
   return nullptr;
 }

@@ -2,6 +2,6 @@
 #include "editor/lunivex_editor.h"
 #include "effects/delay_editor_link.h"
 
-DelayEditorLink* createDelayEditor(AudioEffect* effect) {
-  return new LunivexEditor(effect);
+DelayEditorLink* createDelayEditor(AudioEffect* effect, qln::alignment::InputCapture* inputs) {
+  return new LunivexEditor(effect, inputs);
 }

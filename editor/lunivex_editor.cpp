@@ -2,12 +2,16 @@
 // readout.
 #include "editor/lunivex_editor.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "editor/display_conversions.h"
 #include "effects/delay_state.h"
 #include "gui/anim_knob.h"
 #include "gui/bitmap.h"
 #include "gui/constants.h"
 #include "gui/frame.h"
+#include "gui/option_menu.h"
 #include "gui/param_display.h"
 #include "gui/text_edit.h"
 #include "shell/audio_effect.h"
@@ -48,8 +52,9 @@ void styleText(CParamDisplay* display) {
 
 }  // namespace
 
-LunivexEditor::LunivexEditor(AudioEffect* effect)
+LunivexEditor::LunivexEditor(AudioEffect* effect, qln::alignment::InputCapture* inputs)
     : AEffGUIEditor(effect), editorThread(std::this_thread::get_id()) {
+  if (inputs) lineUp = std::make_unique<qln::alignment::LineUp>(*inputs);
   panelBitmap = new CBitmap(kPanelResource);
   rect.top = 0;
   rect.left = 0;
@@ -109,37 +114,33 @@ bool LunivexEditor::open(void* ptr) {
   sampleField0 = addField(CRectangle(202, 24, 250, 48), kTagSamples0, 0, formatSamples);
   sampleField1 = addField(CRectangle(410, 24, 458, 48), kTagSamples1, 1, formatSamples);
 
+  // Each line shows its reading, or a line-up's message while one is up.
+  auto readout = [](float value, char* text, void* data) {
+    auto* slot = static_cast<ReadoutSlot*>(data);
+    slot->editor->readoutText(slot->line, value, text);
+  };
   sampleRateLine = addLine(CRectangle(497, 6, 672, 20));
-  sampleRateLine->setValueToText(formatSampleRateLine);
-  newFrame->addChild(sampleRateLine);
   preDelayLine = addLine(CRectangle(497, 20, 672, 34));
-  // The pre-delay is the smaller value, whose whole samples are the smaller of the two delays.
-  preDelayLine->setValueToText(
-      [](float value, char* text) { formatPreDelayLine(delayInSamples(value), text); });
-  newFrame->addChild(preDelayLine);
   channelShiftLine = addLine(CRectangle(497, 35, 672, 49));
-  channelShiftLine->setValueToTextWithData(
-      [](float, char* text, void* editor) {
-        formatChannelShiftLine(static_cast<LunivexEditor*>(editor)->shiftSamples, text);
-      },
-      this);
-  newFrame->addChild(channelShiftLine);
   distanceLine = addLine(CRectangle(497, 50, 672, 64));
-  distanceLine->setValueToTextWithData(
-      [](float, char* text, void* editor) {
-        formatDistanceLine(static_cast<LunivexEditor*>(editor)->shiftSamples, text);
-      },
-      this);
-  newFrame->addChild(distanceLine);
+  int line = 0;
+  for (CParamDisplay* display : {sampleRateLine, preDelayLine, channelShiftLine, distanceLine}) {
+    display->setValueToTextWithData(readout, &readoutSlots[line++]);
+    newFrame->addChild(display);
+  }
 
   updateReadout();
   knobStrip->release();  // the knobs hold it from here on
   newFrame->setBackgroundBitmap(panelBitmap);
+  newFrame->setContextClickHandler(this);
   frame = newFrame;
   return true;
 }
 
 void LunivexEditor::close() {
+  // A line-up listens only while its readout can be seen.
+  if (lineUp) lineUp->cancel();
+  messageShown = false;
   if (!frame) return;
   CFrame* closing = frame;
   frame = nullptr;  // nothing reached while the views go may use them
@@ -152,6 +153,9 @@ void LunivexEditor::close() {
 
 void LunivexEditor::idle() {
   showPendingChanges();
+  stepLineUp();
+  if (messageShown && !lineUpRunning() && ticks() - messageSince >= kMessageMilliseconds)
+    clearMessage();
   AEffGUIEditor::idle();
 }
 
@@ -243,6 +247,130 @@ void LunivexEditor::valueChanged(CDrawContext*, CControl* control) {
   }
   if (effect) effect->setParameterAndAutomate(index, parameterRange(value));
   control->setDirty(true);
+  if (!lineUpRunning()) clearMessage();
+}
+
+void LunivexEditor::readoutText(int line, float value, char* text) {
+  if (messageShown) {
+    const std::string& shown = message[static_cast<std::size_t>(line)];
+    const std::size_t n = std::min(shown.size(), static_cast<std::size_t>(kTextBufferSize - 1));
+    std::memcpy(text, shown.data(), n);
+    text[n] = '\0';
+    return;
+  }
+  switch (line) {
+    case 0:
+      formatSampleRateLine(value, text);
+      break;
+    case 1:
+      // The pre-delay is the smaller value, whose whole samples are the smaller of the delays.
+      formatPreDelayLine(delayInSamples(value), text);
+      break;
+    case 2:
+      formatChannelShiftLine(shiftSamples, text);
+      break;
+    default:
+      formatDistanceLine(shiftSamples, text);
+      break;
+  }
+}
+
+void LunivexEditor::showMessage(const ReadoutText& text) {
+  if (messageShown && text == message) return;
+  message = text;
+  messageShown = true;
+  messageSince = ticks();
+  for (int line = 0; line < 4; ++line)
+    if (CParamDisplay* display = readoutLine(line)) display->setDirty(true);
+}
+
+void LunivexEditor::clearMessage() {
+  if (!messageShown) return;
+  messageShown = false;
+  for (int line = 0; line < 4; ++line)
+    if (CParamDisplay* display = readoutLine(line)) display->setDirty(true);
+}
+
+bool LunivexEditor::lineUpRunning() const {
+  return lineUp && lineUp->state() == qln::alignment::LineUp::State::listening;
+}
+
+bool LunivexEditor::contextClick(CFrame* clicked, const CPosition& where) {
+  enum Action { kStart, kCancel, kReset };
+  Action actions[2];
+  int count = 0;
+  auto* menu = new COptionMenu(CRectangle(where.x, where.y, where.x + 1, where.y + 1), nullptr, 0);
+  if (lineUp) {
+    const bool running = lineUpRunning();
+    menu->addEntry(running ? kCancelEntry : kLineUpEntry);
+    actions[count++] = running ? kCancel : kStart;
+  }
+  menu->addEntry(kResetEntry);
+  actions[count++] = kReset;
+  const bool chosen = menu->popup(clicked, where);
+  const std::int32_t index = menu->getLastResult();
+  menu->release();
+  // The host may have closed the editor while the menu was open.
+  if (!chosen || !frame || index < 0 || index >= count) return true;
+  switch (actions[index]) {
+    case kStart:
+      startLineUp();
+      break;
+    case kCancel:
+      cancelLineUp();
+      break;
+    case kReset:
+      resetDelays();
+      break;
+  }
+  return true;
+}
+
+void LunivexEditor::startLineUp() {
+  if (!lineUp) return;
+  lineUp->start(gSampleRate.load(std::memory_order_relaxed),
+                gMaxDelaySamples.load(std::memory_order_relaxed), ticks());
+  showMessage(lineUpListeningText(0.0, 0.0));
+}
+
+void LunivexEditor::cancelLineUp() {
+  if (!lineUpRunning()) return;
+  lineUp->cancel();
+  clearMessage();
+}
+
+void LunivexEditor::resetDelays() {
+  if (lineUp) lineUp->cancel();
+  setAsGesture(0, 0.0f);
+  setAsGesture(1, 0.0f);
+  showMessage(delaysResetText());
+}
+
+void LunivexEditor::stepLineUp() {
+  if (!lineUpRunning()) return;
+  if (!lineUp->step(ticks())) {
+    if (lineUpRunning())
+      showMessage(lineUpListeningText(lineUp->usableSeconds(), lineUp->heardSeconds()));
+    return;
+  }
+  lastResult = lineUp->result();
+  applyLineUp(lastResult);
+}
+
+void LunivexEditor::applyLineUp(const qln::alignment::OffsetResult& result) {
+  const VstInt32 range = gMaxDelaySamples.load(std::memory_order_relaxed);
+  if (result.status == qln::alignment::OffsetStatus::found) {
+    // The earlier channel waits for the later one, each count stored as a typed count is.
+    setAsGesture(0, result.lag > 0 ? valueForDelay(result.lag, range) : 0.0f);
+    setAsGesture(1, result.lag < 0 ? valueForDelay(-result.lag, range) : 0.0f);
+  }
+  showMessage(lineUpResultText(result, lineUp->sampleRate(), range));
+}
+
+void LunivexEditor::setAsGesture(VstInt32 index, float value) {
+  AEffGUIEditor::beginEdit(index);
+  if (effect) effect->setParameterAndAutomate(index, value);
+  AEffGUIEditor::endEdit(index);
 }
 
 CAnimKnob* LunivexEditor::knob(int channel) const {

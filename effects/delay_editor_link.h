@@ -7,6 +7,9 @@
 #include "shell/aeffect.h"
 
 class AudioEffect;
+namespace qln::alignment {
+class InputCapture;
+}
 
 class DelayEditorLink {
  public:
@@ -20,5 +23,7 @@ class DelayEditorLink {
 };
 
 // Makes the editor of `effect`, which attaches itself (AudioEffect::setEditor: the effect owns
-// it from there on), and answers its link; nullptr for an effect without an editor.
-DelayEditorLink* createDelayEditor(AudioEffect* effect);
+// it from there on), and answers its link; nullptr for an effect without an editor. inputs:
+// the effect's recording of its two inputs for the channel line-up, or null for an effect that
+// has one input to offer (the editor then offers no line-up); it outlives the editor.
+DelayEditorLink* createDelayEditor(AudioEffect* effect, qln::alignment::InputCapture* inputs);

@@ -21,8 +21,11 @@ float clampParameter(float value) {
 
 }  // namespace
 
-DelayEffect::DelayEffect(audioMasterCallback audioMaster, VstInt32 uniqueID, const char* name)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), effectName(name) {
+DelayEffect::DelayEffect(audioMasterCallback audioMaster, VstInt32 uniqueID, const char* name,
+                         bool recordsInputs)
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams),
+      effectName(name),
+      inputCapture(recordsInputs ? std::make_unique<qln::alignment::InputCapture>() : nullptr) {
   programs = std::make_unique<DelayProgram[]>(kNumPrograms);
   setProgram(0);
   setNumInputs(2);
@@ -38,7 +41,7 @@ DelayEffect::DelayEffect(audioMasterCallback audioMaster, VstInt32 uniqueID, con
   resetLines(maxDelayForRate(sampleRate));
 
   // Attaches itself (setEditor), which sets the record's editor flag; owned by the effect.
-  delayEditor = createDelayEditor(this);
+  delayEditor = createDelayEditor(this, inputCapture.get());
 }
 
 DelayEffect::~DelayEffect() {

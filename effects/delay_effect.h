@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "effects/alignment/input_capture.h"
 #include "effects/delay_loop.h"
 #include "effects/delay_program.h"
 #include "shell/audio_effect_x.h"
@@ -68,7 +69,9 @@ class DelayEffect : public AudioEffectX {
 
  protected:
   // uniqueID: the library's identifier; name: its effect and product string (static storage).
-  DelayEffect(audioMasterCallback audioMaster, VstInt32 uniqueID, const char* name);
+  // recordsInputs: the two inputs are separate channels that the editor's line-up may record.
+  DelayEffect(audioMasterCallback audioMaster, VstInt32 uniqueID, const char* name,
+              bool recordsInputs);
 
   // The frame loop of both precisions. Route::second(inputs) is the input channel that feeds
   // line 2 (and, with a zero delay, output 2). Audio thread.
@@ -85,6 +88,9 @@ class DelayEffect : public AudioEffectX {
   void notifyEditor(VstInt32 index, float value);
 
   const char* effectName;
+  // The inputs as the line-up hears them; null for an effect without two separate inputs.
+  // It outlives the editor, which the destructor's body deletes and which may stop a capture.
+  std::unique_ptr<qln::alignment::InputCapture> inputCapture;
   DelayEditorLink* delayEditor = nullptr;    // the editor, owned through AudioEffect::editor
   std::unique_ptr<DelayProgram[]> programs;  // kNumPrograms entries
   std::atomic<float> delayLeft{0.0f};        // parameter 0, 0..1
@@ -108,6 +114,8 @@ void DelayEffect::processLines(Sample** inputs, Sample** outputs, VstInt32 sampl
   Sample* out1 = outputs[0];
   Sample* out2 = outputs[1];
   if (in1 == nullptr || in2 == nullptr || out1 == nullptr || out2 == nullptr) return;
+  // Before the outputs are written: they may be the inputs' own buffers.
+  if (inputCapture) inputCapture->record(in1, in2, sampleFrames);
 
   // Every frame reads both inputs before it writes either output, so any of the buffers may be
   // the same (in place, or outputs crossed over the inputs).

@@ -13,7 +13,7 @@ struct SplitInput {
 }  // namespace
 
 Dravimo::Dravimo(audioMasterCallback audioMaster)
-    : DelayEffect(audioMaster, kUniqueID, "Dravimo") {}
+    : DelayEffect(audioMaster, kUniqueID, "Dravimo", /*recordsInputs=*/false) {}
 
 void Dravimo::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
   processLines<SplitInput>(inputs, outputs, sampleFrames);

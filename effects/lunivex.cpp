@@ -13,7 +13,7 @@ struct PerChannelInput {
 }  // namespace
 
 Lunivex::Lunivex(audioMasterCallback audioMaster)
-    : DelayEffect(audioMaster, kUniqueID, "Lunivex") {}
+    : DelayEffect(audioMaster, kUniqueID, "Lunivex", /*recordsInputs=*/true) {}
 
 void Lunivex::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
   processLines<PerChannelInput>(inputs, outputs, sampleFrames);

@@ -8,6 +8,7 @@
 
 #include "gui/bitmap.h"
 #include "gui/constants.h"
+#include "gui/context_click_handler.h"
 #include "gui/drag_container.h"
 #include "gui/draw_context.h"
 #include "gui/library_module.h"
@@ -276,6 +277,10 @@ void CFrame::mouseDown(CDrawContext* context, const CPosition& where, int32_t bu
   if (buttons == -1) buttons = context->queryMouseButtons();
   if (modalView_) {
     if (modalView_->hitsPoint(where, buttons)) modalView_->mouseDown(context, where, buttons);
+    return;
+  }
+  if (contextClickHandler && (buttons & kButtonRight) && !(buttons & kButtonLeft) &&
+      contextClickHandler->contextClick(this, where)) {
     return;
   }
   CViewContainer::mouseDown(context, where, buttons);

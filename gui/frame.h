@@ -25,6 +25,8 @@ extern std::int32_t gKnobMode;
 
 namespace QGUI {
 
+class CContextClickHandler;
+
 class CDragContainer;
 
 // The argument of setCursor; any other value shows the default cursor.
@@ -121,6 +123,8 @@ class CFrame : public CViewContainer {
   virtual bool setUpdatesDisabled(bool value);
   // Paints view (a direct child) or else the whole frame at once.
   virtual void paintView(CView* view);
+  // Right-clicks go to handler first (null: none); not owned.
+  void setContextClickHandler(CContextClickHandler* handler) { contextClickHandler = handler; }
 
   // Creates the frame's child window in parent; false for a null parent.
   bool createWindow(platform::NativeWindow parent);
@@ -144,6 +148,7 @@ class CFrame : public CViewContainer {
   // Fields named like an operation carry a trailing underscore.
   CView* modalView_ = nullptr;
   CView* focusView_ = nullptr;
+  CContextClickHandler* contextClickHandler = nullptr;
   bool firstDraw = true;
   bool openFlag_ = true;
   bool dropActive = false;

@@ -5,9 +5,10 @@
 //
 //   make_artwork <resources folder> [preview.png]
 //
-// writes <folder>/lunivex/panel.png, <folder>/dravimo/panel.png and <folder>/knob_strip.png, and
-// optionally a picture at twice the size of both panels with knobs at their ends and middle, as
-// an editor shows them.
+// writes <folder>/lunivex/panel.png, <folder>/dravimo/panel.png and <folder>/knob_strip.png, the
+// toolkit's control images in <folder>/controls/ (buttons, switches, rocker, slider, movie and
+// digit strips, meter, splash picture; see kControlImages), and optionally a picture at twice
+// the size of both panels with knobs at their ends and middle, as an editor shows them.
 #include <cairo.h>
 
 #include <cmath>
@@ -387,6 +388,243 @@ bool makeKnobStrip(const std::string& path) {
   return ok;
 }
 
+// ---- the toolkit's further controls, in the panel's style ------------------------------------
+
+// A surface of w x h, drawn by draw into frames frames stacked vertically, written as RGBA.
+template <typename Draw>
+bool makeStrip(const std::string& path, int w, int h, int frames, Draw draw) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h * frames);
+  cairo_t* cr = cairo_create(surface);
+  for (int i = 0; i < frames; ++i) {
+    cairo_save(cr);
+    cairo_translate(cr, 0, double(i) * h);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    draw(cr, i);
+    cairo_restore(cr);
+  }
+  cairo_destroy(cr);
+  const bool ok = writePng(path, surface, true);
+  cairo_surface_destroy(surface);
+  return ok;
+}
+
+// A raised cream key of w x h; pressed keys sit lower and darker.
+void key(cairo_t* cr, double w, double h, bool pressed) {
+  roundedRect(cr, 1, 1.5, w - 2, h - 2.5, 4);
+  setColor(cr, kCreamDark);
+  cairo_fill(cr);
+  cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, 0, h);
+  addStop(face, 0, pressed ? kCreamDark : kCreamLight);
+  addStop(face, 1, pressed ? kCream : hex(0xE4DBC0));
+  roundedRect(cr, 1, pressed ? 2 : 1, w - 2, h - 3.5, 4);
+  cairo_set_source(cr, face);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(face);
+  cairo_set_line_width(cr, 1);
+  setColor(cr, hex(0xB8AD8E));
+  cairo_stroke(cr);
+}
+
+// A round lamp centred on (cx, cy): the knob's green when lit, a dark well when not.
+void lamp(cairo_t* cr, double cx, double cy, double r, bool lit) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r / 3, cy - r / 3, 0.5, cx, cy, r);
+  addStop(p, 0, lit ? hex(0xEEF8E4) : hex(0x3A5A40));
+  addStop(p, 1, lit ? kKnobMid : kBoxGreen);
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  cairo_set_line_width(cr, 1);
+  setColor(cr, kKnobRim);
+  cairo_stroke(cr);
+}
+
+// On/off button: 2 frames of 40 x 24, a key with a lamp, off then on.
+void onOffButton(cairo_t* cr, int frame) {
+  key(cr, 40, 24, frame == 1);
+  lamp(cr, 20, frame == 1 ? 12.5 : 11.5, 5, frame == 1);
+}
+
+// Kick button: 2 frames of 40 x 24, a key with a triangle, up then pressed.
+void kickButton(cairo_t* cr, int frame) {
+  key(cr, 40, 24, frame == 1);
+  const double y = frame == 1 ? 1 : 0;
+  cairo_move_to(cr, 16, 7 + y);
+  cairo_line_to(cr, 26, 12 + y);
+  cairo_line_to(cr, 16, 17 + y);
+  cairo_close_path(cr);
+  setColor(cr, frame == 1 ? kKnobRim : kInk);
+  cairo_fill(cr);
+}
+
+// Movie strip: 16 frames of 32 x 32, a ring of lamps filling clockwise (movie bitmap, movie
+// button and auto animation).
+void movieFrame(cairo_t* cr, int frame) {
+  cairo_arc(cr, 16, 16, 15, 0, 2 * kPi);
+  setColor(cr, kBoxGreen);
+  cairo_fill(cr);
+  for (int i = 0; i < 12; ++i) {
+    const double a = i * 2 * kPi / 12;
+    const bool lit = i * 15 <= frame * 11;
+    cairo_arc(cr, 16 + std::sin(a) * 10.5, 16 - std::cos(a) * 10.5, 2.4, 0, 2 * kPi);
+    setColor(cr, lit ? kKnobLight : hex(0x2C4A33));
+    cairo_fill(cr);
+  }
+}
+
+// Switch strip: 3 positions of 32 x 32, a lever in a slot, left, middle, right (the
+// horizontal switch reads it as it is, the vertical one as top, middle, bottom alike).
+void switchFrame(cairo_t* cr, int frame) {
+  roundedRect(cr, 2, 10, 28, 12, 6);
+  setColor(cr, kBoxGreen);
+  cairo_fill(cr);
+  lamp(cr, 8 + frame * 8, 16, 6.5, true);
+}
+
+// Rocker: 3 frames of 40 x 24, down, rest, up: a key tilted towards the side pressed.
+void rockerFrame(cairo_t* cr, int frame) {
+  key(cr, 40, 24, false);
+  const double shade[3] = {0.25, 0.0, 0.25};
+  if (frame != 1) {
+    cairo_rectangle(cr, frame == 0 ? 2 : 20, 2, 18, 20);
+    setColor(cr, kInk, shade[frame]);
+    cairo_fill(cr);
+  }
+  setColor(cr, kInk);
+  cairo_move_to(cr, 8, 12);
+  cairo_line_to(cr, 14, 12);
+  cairo_move_to(cr, 26, 12);
+  cairo_line_to(cr, 32, 12);
+  cairo_move_to(cr, 29, 9);
+  cairo_line_to(cr, 29, 15);
+  cairo_set_line_width(cr, 1.6);
+  cairo_stroke(cr);
+}
+
+// Slider background: a 24 x 100 slot with scale marks.
+void sliderBack(cairo_t* cr, int) {
+  cairo_rectangle(cr, 0, 0, 24, 100);
+  setColor(cr, kCream);
+  cairo_fill(cr);
+  roundedRect(cr, 9, 4, 6, 92, 3);
+  setColor(cr, kBoxGreen);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 1);
+  setColor(cr, kInk, 0.6);
+  for (int i = 0; i <= 10; ++i) {
+    const double y = 8.5 + i * 8.3;
+    cairo_move_to(cr, 2, y);
+    cairo_line_to(cr, 6, y);
+    cairo_move_to(cr, 18, y);
+    cairo_line_to(cr, 22, y);
+  }
+  cairo_stroke(cr);
+}
+
+// Slider handle: 20 x 10, the knob's green with a line across.
+void sliderHandle(cairo_t* cr, int) {
+  roundedRect(cr, 0.5, 0.5, 19, 9, 2.5);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 10);
+  addStop(p, 0, kKnobLight);
+  addStop(p, 1, kKnobDark);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  setColor(cr, kKnobRim);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 3, 5);
+  cairo_line_to(cr, 17, 5);
+  setColor(cr, hex(0x000000));
+  cairo_stroke(cr);
+}
+
+// Digit strip: the ten digits 0 to 9, 12 x 18 each, in the fields' green on their box colour.
+void digitFrame(cairo_t* cr, int digit) {
+  cairo_rectangle(cr, 0, 0, 12, 18);
+  setColor(cr, kBoxGreen);
+  cairo_fill(cr);
+  useFont(cr, 15, true);
+  const char text[2] = {static_cast<char>('0' + digit), 0};
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, text, &e);
+  cairo_move_to(cr, 6 - e.x_advance / 2, 15);
+  cairo_set_source_rgb(cr, 0, 1, 0);
+  cairo_show_text(cr, text);
+}
+
+// Meter: 14 x 100 of 12 LEDs; lit (the "on" picture, green to amber to red at the top) or dark.
+void meter(cairo_t* cr, bool lit) {
+  cairo_rectangle(cr, 0, 0, 14, 100);
+  setColor(cr, kBoxEdge);
+  cairo_fill(cr);
+  for (int i = 0; i < 12; ++i) {
+    const double y = 100 - (i + 1) * (100.0 / 12) + 1;
+    const Rgb c = i >= 10 ? hex(0xE04A2E) : (i >= 8 ? hex(0xE0B02E) : kKnobMid);
+    cairo_rectangle(cr, 2, y, 10, 100.0 / 12 - 2);
+    setColor(cr, c, lit ? 1.0 : 0.18);
+    cairo_fill(cr);
+  }
+}
+
+// Splash picture: 220 x 70, the maker's plate.
+void splashPicture(cairo_t* cr, int) {
+  cairo_rectangle(cr, 0, 0, 220, 70);
+  setColor(cr, kInk);
+  cairo_fill(cr);
+  roundedRect(cr, 4, 4, 212, 62, 5);
+  setColor(cr, kCream);
+  cairo_fill(cr);
+  useFont(cr, 22, true);
+  setColor(cr, kInk);
+  centredText(cr, "QUELLIN", 110, 28, 3);
+  useFont(cr, 10, false);
+  setColor(cr, kInkSoft);
+  centredText(cr, "sample-true delays", 110, 50, 0.6);
+}
+
+// Option-menu arrow: 10 x 6, pointing down.
+void menuArrow(cairo_t* cr, int) {
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, 10, 0);
+  cairo_line_to(cr, 5, 6);
+  cairo_close_path(cr);
+  setColor(cr, kInk);
+  cairo_fill(cr);
+}
+
+struct ControlImage {
+  const char* file;  // under controls/
+  int width, height, frames;
+  void (*draw)(cairo_t*, int);
+};
+
+// Every image of the further controls; the gallery and the picture test read this list's files.
+const ControlImage kControlImages[] = {
+    {"on_off_button.png", 40, 24, 2, onOffButton},
+    {"kick_button.png", 40, 24, 2, kickButton},
+    {"movie_strip.png", 32, 32, 16, movieFrame},
+    {"switch_strip.png", 32, 32, 3, switchFrame},
+    {"rocker.png", 40, 24, 3, rockerFrame},
+    {"slider_back.png", 24, 100, 1, sliderBack},
+    {"slider_handle.png", 20, 10, 1, sliderHandle},
+    {"digits.png", 12, 18, 10, digitFrame},
+    {"vu_on.png", 14, 100, 1, [](cairo_t* cr, int) { meter(cr, true); }},
+    {"vu_off.png", 14, 100, 1, [](cairo_t* cr, int) { meter(cr, false); }},
+    {"splash.png", 220, 70, 1, splashPicture},
+    {"menu_arrow.png", 10, 6, 1, menuArrow},
+};
+
+bool makeControlImages(const std::string& folder) {
+  bool ok = true;
+  for (const ControlImage& image : kControlImages)
+    ok = makeStrip(folder + "/controls/" + image.file, image.width, image.height, image.frames,
+                   image.draw) &&
+         ok;
+  return ok;
+}
+
 // Both panels from the written files, knob images 0, 30 and 60 laid over them, at twice the size.
 bool makePreview(const std::string& folder, const std::string& path) {
   cairo_surface_t* panels[2] = {
@@ -437,6 +675,7 @@ int main(int argc, char** argv) {
   bool ok = makePanel(folder + "/lunivex/panel.png", lunivex);
   ok = makePanel(folder + "/dravimo/panel.png", dravimo) && ok;
   ok = makeKnobStrip(folder + "/knob_strip.png") && ok;
+  ok = makeControlImages(folder) && ok;
   if (!ok) std::fprintf(stderr, "could not write the images into %s\n", folder.c_str());
   if (ok && argc == 3 && !makePreview(folder, argv[2])) {
     std::fprintf(stderr, "could not write the preview %s\n", argv[2]);

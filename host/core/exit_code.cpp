@@ -6,7 +6,7 @@
 namespace plughost {
 
 std::span<const ExitCodeInfo> exitCodeTable() {
-  static constexpr std::array<ExitCodeInfo, 18> table{{
+  static constexpr std::array<ExitCodeInfo, 19> table{{
       {ExitCode::ok, "success"},
       {ExitCode::internalError, "internal error"},
       {ExitCode::usage, "malformed command line"},
@@ -24,6 +24,7 @@ std::span<const ExitCodeInfo> exitCodeTable() {
       {ExitCode::noEditor, "plug-in has no editor, or it did not open or paint"},
       {ExitCode::noWindowSystem, "no window can be shown here"},
       {ExitCode::checksFailed, "the plug-in failed at least one check"},
+      {ExitCode::notAligned, "align found no exact offset, or the applied result is not aligned"},
       {ExitCode::interrupted, "interrupted"},
   }};
   return table;

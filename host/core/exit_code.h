@@ -25,6 +25,7 @@ enum class ExitCode : int {
   noEditor = 14,          // the plug-in has no editor, or its editor did not open or paint
   noWindowSystem = 15,    // no window can be shown here (no display, no window support)
   checksFailed = 16,      // plughost validate: at least one check failed
+  notAligned = 17,        // plughost align: no exact offset in the material, or not lined up
   interrupted = 130,      // stopped by an interrupt signal
 };
 

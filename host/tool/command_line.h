@@ -76,8 +76,19 @@ struct ValidateCommand {
   bool json = false;
 };
 
+// Finds the offset between two channels and what lines them up.
+struct AlignCommand {
+  std::vector<std::string> files;  // one file (two of its channels) or two (one of each)
+  int channelA = 0;                // 0-based; the lag is B's against A's
+  std::optional<int> channelB;     // default: 1 of one file, 0 of the second file
+  double maxMs = 10.0;             // the range searched either way
+  bool json = false;
+  std::optional<std::string> apply;   // output of the file run through the plug-in
+  std::optional<std::string> plugin;  // the Lunivex library --apply runs
+};
+
 using Command = std::variant<HelpCommand, VersionCommand, ManCommand, InfoCommand, ProcessCommand,
-                             EditorCommand, BenchCommand, ValidateCommand>;
+                             EditorCommand, BenchCommand, ValidateCommand, AlignCommand>;
 
 // A command and the options that hold for every command.
 struct CommandLine {

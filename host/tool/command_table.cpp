@@ -166,6 +166,44 @@ const OptionDefinition kValidateOptions[] = {
      [](CommandLine& l, const std::string&) { as<ValidateCommand>(l).json = true; }},
 };
 
+const OptionDefinition kAlignOptions[] = {
+    {"--channels", "A,B",
+     "the channels to compare, from 1: of one file (default 1,2), or channel A of the first file "
+     "and B of the second (default 1,1)",
+     false,
+     [](CommandLine& l, const std::string& v) {
+       const auto comma = v.find(',');
+       if (comma == std::string::npos) badOption("--channels wants A,B, not '" + v + "'");
+       auto& align = as<AlignCommand>(l);
+       align.channelA = static_cast<int>(parseCount("--channels", v.substr(0, comma), 1, 64)) - 1;
+       align.channelB = static_cast<int>(parseCount("--channels", v.substr(comma + 1), 1, 64)) - 1;
+     }},
+    {"--max-ms", "MS", "the largest offset looked for, either way (default 10, Lunivex's range)",
+     false,
+     [](CommandLine& l, const std::string& v) {
+       const auto ms = parseNumber(v);
+       if (!ms || !(*ms >= 0.0 && *ms <= 1000.0)) {
+         badOption("--max-ms wants milliseconds from 0 to 1000, not '" + v + "'");
+       }
+       as<AlignCommand>(l).maxMs = *ms;
+     }},
+    {"--json", "", "prints the result as JSON", false,
+     [](CommandLine& l, const std::string&) { as<AlignCommand>(l).json = true; }},
+    {"--apply", "OUT.wav",
+     "runs the file through the plug-in given by --plugin with the values found, writes OUT.wav "
+     "and measures its lag again",
+     false,
+     [](CommandLine& l, const std::string& v) {
+       if (v.empty()) badOption("--apply wants a file name");
+       as<AlignCommand>(l).apply = v;
+     }},
+    {"--plugin", "PLUGIN", "the Lunivex library that --apply runs", false,
+     [](CommandLine& l, const std::string& v) {
+       if (v.empty()) badOption("--plugin wants a path");
+       as<AlignCommand>(l).plugin = v;
+     }},
+};
+
 const CommandDefinition kCommands[] = {
     {"info", "PLUGIN",
      "Describes a plug-in: names, ids, counts, flags, parameters, programs, can-do answers and "
@@ -209,6 +247,16 @@ const CommandDefinition kCommands[] = {
      kValidateOptions, make<ValidateCommand>,
      [](Command& c, const std::vector<std::string>& o) {
        onePlugin<ValidateCommand>(c, o, "validate");
+     }},
+    {"align", "FILE [SECOND_FILE]",
+     "Finds the offset between two channels of one file (or the first channels of two files): "
+     "the lag in samples, milliseconds and centimetres, the polarity and how sure the match is, "
+     "with the parameter values that make Lunivex line them up at the file's rate; or the "
+     "reason there is no exact answer (exit code 17).",
+     kAlignOptions, make<AlignCommand>,
+     [](Command& c, const std::vector<std::string>& o) {
+       if (o.empty() || o.size() > 2) usageError("align wants FILE or FILE SECOND_FILE");
+       std::get<AlignCommand>(c).files = o;
      }},
 };
 

@@ -1,4 +1,5 @@
-// The tool's commands: info and process here, bench in bench.cpp, editor in editor_session.cpp.
+// The tool's commands: info and process here, bench in bench.cpp, editor in editor_session.cpp,
+// align in align_command.cpp.
 #include "host/tool/plughost_tool.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "host/core/call_trace.h"
 #include "host/core/host_error.h"
 #include "host/core/plugin.h"
+#include "host/tool/align_command.h"
 #include "host/tool/bench.h"
 #include "host/tool/command_line.h"
 #include "host/tool/editor_session.h"
@@ -204,6 +206,7 @@ int runPlughost(const std::vector<std::string>& args, std::ostream& out, std::os
     if (const auto* validate = std::get_if<ValidateCommand>(&command)) {
       return runValidate(*validate, out);
     }
+    if (const auto* align = std::get_if<AlignCommand>(&command)) return runAlign(*align, out);
     if (const auto* editor = std::get_if<EditorCommand>(&command)) {
       return runEditor(*editor, out, environment);
     }

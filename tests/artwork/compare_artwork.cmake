@@ -1,8 +1,12 @@
 # Runs the artwork generator into a scratch folder and compares each image it draws with the
 # committed one. -DGENERATOR=program -DCOMMITTED=resources folder -DDRAWN=scratch folder
 set(images lunivex/panel.png dravimo/panel.png knob_strip.png)
+foreach(control on_off_button kick_button movie_strip switch_strip rocker slider_back
+    slider_handle digits vu_on vu_off splash menu_arrow)
+  list(APPEND images controls/${control}.png)
+endforeach()
 file(REMOVE_RECURSE "${DRAWN}")
-file(MAKE_DIRECTORY "${DRAWN}/lunivex" "${DRAWN}/dravimo")
+file(MAKE_DIRECTORY "${DRAWN}/lunivex" "${DRAWN}/dravimo" "${DRAWN}/controls")
 execute_process(COMMAND "${GENERATOR}" "${DRAWN}" RESULT_VARIABLE code ERROR_VARIABLE err)
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "the generator failed (${code}): ${err}")

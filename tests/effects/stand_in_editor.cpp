@@ -35,6 +35,6 @@ class StandInEditor : public AEffEditor, public DelayEditorLink {
 
 }  // namespace
 
-DelayEditorLink* createDelayEditor(AudioEffect* effect) {
+DelayEditorLink* createDelayEditor(AudioEffect* effect, qln::alignment::InputCapture*) {
   return new StandInEditor(effect);
 }

@@ -15,9 +15,14 @@ bool TestEditor::open(void* ptr) {
   return true;
 }
 
+// As the delay editor closes: a press being handled holds a reference on the frame, which then
+// goes, marked closed, when the press has been handled.
 void TestEditor::close() {
-  delete AEffGUIEditor::frame;
+  QGUI::CFrame* closing = AEffGUIEditor::frame;
+  if (!closing) return;
   AEffGUIEditor::frame = nullptr;
+  closing->setOpenFlag(false);
+  closing->release();
 }
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -314,6 +315,55 @@ TEST_F(X11EditorTest, EditorIdlesWhileAudioAndParameterThreadsRun) {
 }
 
 }  // namespace
+
+// ---- the panel's menu and the line-up ----------------------------------------------------------
+
+// A real right-click opens the panel's menu; keys choose "Line up the channels" while the menu
+// runs (the host's idle calls come from inside it); then the host plays two microphones, the
+// right one 40 samples late, and the line-up sets the left delay to 40 samples.
+TEST_F(X11EditorTest, RightClickMenuStartsALineUpThatSetsTheDelays) {
+  TestDisplay input;
+  plughost::Host host;
+  OpenEditor editor(host, kLunivex.path, {0.5f, 0.5f});
+  ASSERT_TRUE(editor.waitPainted());
+  x11test::StrayErrorWatch watch(input.get(), editor.hostDisplay());
+  int x = 0, y = 0;
+  input.origin(editor.hostWindow(), x, y);
+
+  int menuIdles = 0;
+  host.setIdleHandler([&] {
+    if (++menuIdles == 3) {
+      input.key("Down");
+      input.key("Return");
+    }
+  });
+  input.click(x + 700, y + 70, 3);
+  ASSERT_TRUE(editor.idleUntil([&] { return menuIdles >= 3; })) << "the menu never idled";
+  host.setIdleHandler({});
+
+  constexpr int kLag = 40, kBlock = 512;
+  std::mt19937 random(3);
+  std::normal_distribution<float> noise(0.0f, 0.1f);
+  std::vector<float> history(kBlock + kLag, 0.0f), in0(kBlock), in1(kBlock), out0(kBlock),
+      out1(kBlock);
+  float* inputs[] = {in0.data(), in1.data()};
+  float* outputs[] = {out0.data(), out1.data()};
+  editor.plugin().startProcess();
+  int blocks = 0;
+  const bool lined = editor.idleUntil([&] {
+    // One block per idle: the right input is the left one kLag samples later.
+    std::copy(history.end() - kLag, history.end(), history.begin());
+    for (int i = 0; i < kBlock; ++i) history[kLag + i] = noise(random);
+    std::copy(history.begin() + kLag, history.end(), in0.begin());
+    std::copy(history.begin(), history.begin() + kBlock, in1.begin());
+    editor.plugin().processReplacing(inputs, outputs, kBlock);
+    ++blocks;
+    return editor.plugin().parameter(1) == 0.0f;
+  });
+  ASSERT_TRUE(lined) << "no line-up after " << blocks << " blocks";
+  EXPECT_EQ(static_cast<int>(editor.plugin().parameter(0) * 441.0f), kLag);
+  EXPECT_EQ(watch.strayErrors(), 0);
+}
 
 // ---- text entry ------------------------------------------------------------------------------
 

@@ -21,13 +21,15 @@
 
 #include "gui/platform/input.h"
 #include "gui/platform/platform_types.h"
+#include "gui/platform/popup_menu.h"
 #include "gui/platform/window.h"
 
 namespace QGUI::platform::headless {
 
-// Forgets every window (without sending messages), class, cursor, posted paint and input
-// script, and sets the clock to 0, the double-click time to 500 ms, the border thickness to 3
-// and the pointer to (0, 0) with nothing held. Tests call it in their fixture.
+// Forgets every window (without sending messages), class, cursor, posted paint, input script
+// and popup menu script and record, and sets the clock to 0, the double-click time to 500 ms,
+// the border thickness to 3, the pointer to (0, 0) with nothing held and the screen to
+// 1920 x 1080. Tests call it in their fixture.
 void reset();
 
 // ---- windows -----------------------------------------------------------------------------
@@ -130,5 +132,65 @@ std::int32_t defaultProcessed(WindowMessageKind kind);
 // The shape of the cursor shown now (arrow after reset).
 SystemCursor currentCursorShape();
 std::int32_t cursorChanges();
+
+// ---- popup menus -----------------------------------------------------------------------------
+
+// The screen that popup menus are kept inside (default (0, 0, 1920, 1080)).
+void setScreenRect(const WindowRect& screen);
+
+// The keys a scripted menu is given (PopupNavigation's keys: Return is `choose`).
+enum class PopupKey { up, down, left, right, choose, escape };
+
+// What one menu does once it has made `idleCalls` idle calls (each after 20 ms on the clock,
+// as a menu waiting for events). Menus take the queued scripts in order; a menu without one
+// chooses nothing. An idle call that answers false ends the menu at once with -1.
+struct PopupMenuScript {
+  enum class Action {
+    chooseId,    // a click on the entry with this id: chosen only where a user could choose it
+    choosePath,  // a click through the entries with these titles, from the top menu down
+    keys,        // the keys in order; the menu closes when one chooses or cancels
+    clickOutside,
+  };
+  Action action = Action::clickOutside;
+  std::int32_t id = -1;
+  std::vector<std::string> path;
+  std::vector<PopupKey> keys;
+  std::int32_t idleCalls = 1;
+};
+void queuePopupMenu(const PopupMenuScript& script);
+void queuePopupChoice(std::int32_t id);
+void queuePopupPath(std::vector<std::string> titles);
+void queuePopupKeys(std::vector<PopupKey> keys);
+void queuePopupClickOutside();
+std::int32_t pendingPopupScripts();
+
+// What the last menu showed and did.
+struct PopupMenuShown {
+  struct Entry {
+    std::string title;
+    std::uint32_t flags = 0;
+    std::int32_t id = -1;
+    bool hasSubmenu = false;
+    std::vector<Entry> submenu;
+  };
+  std::vector<Entry> entries;
+  WindowPoint point;        // the point asked for, in the parent's client coordinates
+  WindowPoint screenPoint;  // the same on the screen
+  WindowRect placed;        // where the menu went on the screen
+  bool insideScreen = false;
+  ModuleHandle module = nullptr;
+  bool styled = false;  // a scheme's style was given
+  PopupMenuStyle style;
+  std::string fontFace;  // the style's font, copied
+  std::int32_t idleCalls = 0;
+  bool scripted = false;
+  std::int32_t result = -1;
+};
+// The menus shown since the reset (an empty menu or one without a parent is not shown).
+std::int32_t popupMenusShown();
+const PopupMenuShown& lastPopupMenu();
+// The size a headless menu has: entries 20 pixels high (separators 8), 7 pixels a character
+// and 40 pixels of margins, at least 80 wide.
+WindowPoint popupMenuSize(const PopupMenuItems& items);
 
 }  // namespace QGUI::platform::headless

@@ -8,6 +8,8 @@ namespace QGUI::platform::headless_detail {
 void resetWindows();
 // Forget the input state, the input script and the clock.
 void resetInput();
+// Forget the popup menu scripts, the last menu and the screen.
+void resetPopupMenus();
 // The window side of dispatchOnePendingPaint.
 bool dispatchOnePaint();
 

@@ -117,6 +117,7 @@ namespace headless {
 void reset() {
   headless_detail::resetWindows();
   headless_detail::resetInput();
+  headless_detail::resetPopupMenus();
 }
 
 void setCursorPosition(std::int32_t x, std::int32_t y) {

@@ -128,6 +128,7 @@ void discard(std::uint64_t serial) {
     owned = std::move(*found);
     r.windows.erase(found);
   }
+  x11::forgetPopupMenu(owned.get());
   x11::forgetTextEntries(owned.get());
   x11::forgetDropTarget(owned.get());
   {
@@ -171,6 +172,7 @@ void deliverPaint(Window* window) {
 
 // One event of a window's connection. The window may be gone when this returns.
 void handleEvent(Window* window, XEvent& event, bool paintsOnly) {
+  if (x11::popupMenuEvent(window, event)) return;
   if (x11::textEntryEvent(window, event, paintsOnly)) return;
   if (event.xany.window != window->xid) return;
   // Inside a control's tracking loop the pointer is the control's: no drag can be over the window.

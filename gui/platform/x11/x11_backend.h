@@ -17,6 +17,9 @@
 // - the double-click time: a fixed 400 ms (X has no system setting for it);
 // - the text entry: a child window of the back end's own with a caret, selection, clipboard
 //   paste, Return and loss of focus to end it, and Escape to leave the field unchanged;
+// - the popup menu: override-redirect windows of the back end's own with the pointer and
+//   keyboard grabbed while open, arrow keys, Return, Escape, submenus and a scheme's colours,
+//   run from the same event pump as the editor's windows;
 // - captions and frame thickness: a window the window manager decorates counts as captioned,
 //   and borders are the manager's (thickness 0);
 // - messages: Expose, button and destroy events read by the editor's idle become the toolkit's
@@ -126,6 +129,13 @@ void flushPixels(Window* window, const WindowRect& rect);
 bool textEntryEvent(Window* window, XEvent& event, bool paintsOnly);
 // Drops every entry of the window (its X windows go with the frame window).
 void forgetTextEntries(Window* window);
+
+// The popup menu's side of the pump: while a menu is open on the window's connection, its
+// windows' events and all input of the connection are the menu's; answers true when it took
+// the event.
+bool popupMenuEvent(Window* window, XEvent& event);
+// Closes a menu open on the window's connection (ungrabbing), which must not be used after.
+void forgetPopupMenu(Window* window);
 
 // The drop target's side of the pump: XDND messages and the drag data's arrival; answers true
 // when the event was one of them.
