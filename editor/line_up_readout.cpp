@@ -27,8 +27,7 @@ ReadoutText lineUpListeningText(double usableSeconds, double heardSeconds) {
           "play both channels"};
 }
 
-ReadoutText lineUpResultText(const qln::alignment::OffsetResult& r, double sampleRate,
-                             int maxLag) {
+ReadoutText lineUpResultText(const qln::alignment::OffsetResult& r, double sampleRate, int maxLag) {
   using qln::alignment::OffsetStatus;
   const double rate = sampleRate > 0.0 ? sampleRate : 44100.0;
   if (r.status == OffsetStatus::found) {
@@ -42,7 +41,7 @@ ReadoutText lineUpResultText(const qln::alignment::OffsetResult& r, double sampl
     } else {
       text[0] = format("Lined up: %.0f samples", static_cast<double>(lag));
       text[1] = std::string(later) + format(" %.3f ms (%.1f cm) later", 1000.0 * lag / rate,
-                                           kSpeedOfSoundCmPerS * lag / rate);
+                                            kSpeedOfSoundCmPerS * lag / rate);
     }
     if (r.inverted) {
       text[2] = match + "; right is inverted:";

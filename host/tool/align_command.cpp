@@ -184,10 +184,10 @@ int runAlign(const AlignCommand& command, std::ostream& out) {
   const Measurement m = measure(a, b, command.maxMs);
   const OffsetResult& r = m.result;
   const bool found = r.status == OffsetStatus::found;
-  const std::string nameA = twoFiles ? command.files[0] + " " + channelName(a.channel)
-                                     : channelName(a.channel);
-  const std::string nameB = twoFiles ? command.files[1] + " " + channelName(b.channel)
-                                     : channelName(b.channel);
+  const std::string nameA =
+      twoFiles ? command.files[0] + " " + channelName(a.channel) : channelName(a.channel);
+  const std::string nameB =
+      twoFiles ? command.files[1] + " " + channelName(b.channel) : channelName(b.channel);
   const double ms = 1000.0 * r.lag / m.sampleRate;
   const double cm = kSpeedOfSoundCmPerS * r.lag / m.sampleRate;
   const LineUpValues values = lineUpValues(r.lag, m.sampleRate);
@@ -205,7 +205,8 @@ int runAlign(const AlignCommand& command, std::ostream& out) {
     ChannelSource rb{openInput(*command.apply), 1, {}};
     residual = measure(ra, rb, command.maxMs).result;
   }
-  const bool residualOk = !residual || (residual->status == OffsetStatus::found && residual->lag == 0);
+  const bool residualOk =
+      !residual || (residual->status == OffsetStatus::found && residual->lag == 0);
 
   if (command.json) {
     JsonWriter json(out);
@@ -237,8 +238,8 @@ int runAlign(const AlignCommand& command, std::ostream& out) {
     if (!found) {
       out << "Refused: " << qln::alignment::describeRefusal(r.status);
       if (r.status == OffsetStatus::outOfRange) {
-        out << " (" << r.lag << " samples, " << fixed(ms, 3) << " ms; the range is "
-            << m.maxLag << " samples)";
+        out << " (" << r.lag << " samples, " << fixed(ms, 3) << " ms; the range is " << m.maxLag
+            << " samples)";
       }
       if (r.status == OffsetStatus::silentChannel)
         out << " (" << (r.silentChannel == 0 ? nameA : nameB) << ")";
@@ -259,8 +260,8 @@ int runAlign(const AlignCommand& command, std::ostream& out) {
         out << "Lunivex: --param Left=" << shortest(values.left)
             << " --param Right=" << shortest(values.right) << "\n";
       } else {
-        out << "Lunivex: beyond its range of " << values.range << " samples at "
-            << m.sampleRate << " Hz\n";
+        out << "Lunivex: beyond its range of " << values.range << " samples at " << m.sampleRate
+            << " Hz\n";
       }
       if (residual) {
         out << "After Lunivex (" << *command.apply << "): ";

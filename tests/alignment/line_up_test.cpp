@@ -119,7 +119,8 @@ TEST(LineUp, AudioAndEditorThreadsTogether) {
   InputCapture capture;
   SecondMicrophone mic;
   mic.lag = 9;
-  const testing::ChannelPair pair = testing::makePair(Material::whiteNoise, 48000.0, 48000 * 2, mic, 3);
+  const testing::ChannelPair pair =
+      testing::makePair(Material::whiteNoise, 48000.0, 48000 * 2, mic, 3);
   std::atomic<bool> stop{false};
   std::thread audio([&] {
     std::size_t at = 0;

@@ -83,8 +83,8 @@ class LineUpEditorTest : public testsupport::HeadlessTest {
   // A right-click on the panel's background, choosing the entry with this title.
   void choose(const std::string& title) {
     hl::queuePopupPath({title});
-    hl::pressButton(QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow()), 700,
-                    70, QGUI::platform::physicalRightButton);
+    hl::pressButton(QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow()), 700, 70,
+                    QGUI::platform::physicalRightButton);
   }
   std::vector<std::string> menuTitles() const {
     std::vector<std::string> titles;
@@ -119,8 +119,8 @@ class LineUpEditorTest : public testsupport::HeadlessTest {
   std::vector<std::string> edits() const {
     std::vector<std::string> seen;
     for (const auto& call : hostCalls.calls) {
-      const char* what = call.opcode == audioMasterBeginEdit ? "begin "
-                         : call.opcode == audioMasterEndEdit ? "end "
+      const char* what = call.opcode == audioMasterBeginEdit  ? "begin "
+                         : call.opcode == audioMasterEndEdit  ? "end "
                          : call.opcode == audioMasterAutomate ? "automate "
                                                               : nullptr;
       if (what) seen.push_back(what + std::to_string(call.index));
@@ -137,7 +137,8 @@ TEST_F(LineUpEditorTest, MenuOffersALineUpOnlyWhereThereAreTwoInputs) {
   hl::queuePopupClickOutside();
   hl::pressButton(QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow()), 100, 40,
                   QGUI::platform::physicalRightButton);  // over a knob: the menu all the same
-  EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Line up the channels", "Reset both delays to 0"}));
+  EXPECT_EQ(menuTitles(),
+            (std::vector<std::string>{"Line up the channels", "Reset both delays to 0"}));
   EXPECT_FALSE(editor()->lineUpRunning());
   EXPECT_TRUE(edits().empty());
   effect.reset();

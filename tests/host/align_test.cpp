@@ -41,7 +41,7 @@ TEST_F(Align, FindsTheLagAndLinesItUpThroughLunivex) {
     int lag;
     bool inverted;
   };
-  const Case cases[] = {{44100, 0, false},  {44100, 441, false}, {44100, -17, true},
+  const Case cases[] = {{44100, 0, false},  {44100, 441, false},  {44100, -17, true},
                         {48000, 37, false}, {48000, -480, false}, {96000, 960, true},
                         {96000, -1, false}};
   std::uint32_t seed = 1;
@@ -66,10 +66,9 @@ TEST_F(Align, FindsTheLagAndLinesItUpThroughLunivex) {
     // Lunivex exactly as far apart as the two microphones heard it, the earlier one waiting.
     Channels click = impulse(2, static_cast<std::size_t>(c.rate / 10), 100);
     writeWav(path("click.wav"), click, c.rate);
-    const ToolResult p = runTool({"process", kLunivex, path("click.wav").string(),
-                                  path("clicked.wav").string(), "--param",
-                                  "Left=" + std::to_string(left), "--param",
-                                  "Right=" + std::to_string(right)});
+    const ToolResult p = runTool(
+        {"process", kLunivex, path("click.wav").string(), path("clicked.wav").string(), "--param",
+         "Left=" + std::to_string(left), "--param", "Right=" + std::to_string(right)});
     ASSERT_EQ(p.code, 0) << p.err;
     const WavContents out = readWav(path("clicked.wav"));
     EXPECT_EQ(firstAbove(out.channels[0]), 100 + std::max(c.lag, 0));
