@@ -16,6 +16,7 @@
 #include "host/core/plugin.h"
 #include "host/editor/editor_window.h"
 #include "tests/support/pictures.h"
+#include "tests/win32_editor/system_input.h"
 
 namespace win32test {
 
@@ -68,26 +69,6 @@ class EditorHost {
   std::unique_ptr<plughost::EditorWindow> window_;
   bool editorOpen_ = false;
 };
-
-// Real input through the system's input path.
-void moveMouseTo(POINT screen);
-void pressLeftButton();
-void releaseLeftButton();
-// A wheel turn at the pointer; delta in 1/120 notches, positive away from the user.
-void turnWheel(std::int32_t delta);
-// A key pressed and released (virtual-key code).
-void tapKey(WORD virtualKey);
-// Types the digits, points and minus signs of text.
-void typeText(const std::string& text);
-
-// The number of GDI and USER objects of this process as far as they can be counted here: the
-// system's own counts where it keeps them; under wine, which keeps none, a measure of the GDI
-// handles that grows with every object kept (see the definition) and the windows of this thread.
-std::int32_t gdiObjectsInUse();
-std::int32_t userObjectsInUse();
-
-// The desktop the tests run on (see own_desktop.cpp); processes they start belong there too.
-const char* testDesktopName();
 
 // Runs a program of the build (a Unix path) with the arguments and waits, at most a minute,
 // for its end; answers its exit code, or -1 when it did not start or end.

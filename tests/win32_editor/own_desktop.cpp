@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "tests/win32_editor/editor_host.h"
+#include "tests/win32_editor/system_input.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 // bitmaps, msimg32's alpha blending and keyed copies (looked up at run time), asynchronous key
 // and button state, the double-click time and button swap, the tick count, the "EDIT" control as
 // the text entry (subclassed for Return, loss of focus and Escape), COM drop targets with
-// shortcuts resolved by the shell, and resources from the library's resource section.
+// shortcuts resolved by the shell, resources from the library's resource section, and the
+// system's popup menus (owner-drawn in a style's colours and font) for option menus.
 // Emulated: nothing; the other back ends emulate what this one has.
 //
 // What the Win32 files of this back end share among themselves: the frame window procedure asks
