@@ -285,9 +285,11 @@ TEST(InfoTool, JsonDescribesTheProbe) {
   EXPECT_EQ(v["categoryName"].string(), "effect");
   EXPECT_EQ(v["initialDelay"].integer(), 5);
   EXPECT_EQ(v["numPrograms"].integer(), 3);
-  EXPECT_EQ(v["flagNames"].array().size(), 2u);
+  // The probe keeps its state in chunks, so that the validator's chunk checks have a sound case.
+  EXPECT_EQ(v["flagNames"].array().size(), 3u);
   EXPECT_EQ(v["flagNames"][0].string(), "effFlagsCanReplacing");
-  EXPECT_EQ(v["flagNames"][1].string(), "effFlagsCanDoubleReplacing");
+  EXPECT_EQ(v["flagNames"][1].string(), "effFlagsProgramChunks");
+  EXPECT_EQ(v["flagNames"][2].string(), "effFlagsCanDoubleReplacing");
   ASSERT_EQ(v["parameters"].array().size(), 2u);
   EXPECT_EQ(v["parameters"][0]["name"].string(), "Mode");
   EXPECT_EQ(v["parameters"][0]["display"].string(), "high");
@@ -337,7 +339,8 @@ TEST(InfoTool, TextListsEverySection) {
   ASSERT_EQ(r.code, 0) << r.err;
   for (const char* text :
        {"Effect:         Probe", "Unique id:      0x50726265 'Prbe'",
-        "Flags:          0x00001010 effFlagsCanReplacing", "Category:       1 (effect)",
+        "Flags:          0x00001030 effFlagsCanReplacing effFlagsProgramChunks",
+        "Category:       1 (effect)",
         "Editor:         none", "Level", "Gamma", "bypass"}) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   }
