@@ -340,8 +340,7 @@ TEST(InfoTool, TextListsEverySection) {
   for (const char* text :
        {"Effect:         Probe", "Unique id:      0x50726265 'Prbe'",
         "Flags:          0x00001030 effFlagsCanReplacing effFlagsProgramChunks",
-        "Category:       1 (effect)",
-        "Editor:         none", "Level", "Gamma", "bypass"}) {
+        "Category:       1 (effect)", "Editor:         none", "Level", "Gamma", "bypass"}) {
     EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
   }
 }
