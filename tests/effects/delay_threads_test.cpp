@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "delay_test_support.h"
 
@@ -108,6 +109,67 @@ TEST_P(ParameterThreadTest, ChangesAreNeverLostOrTorn) {
   for (int i = 0; i < kBlock; ++i) {
     ASSERT_EQ(delayAt(0, i), roundDelay(kRounds - 1, 0)) << i;
     ASSERT_EQ(delayAt(1, i), roundDelay(kRounds - 1, 1)) << i;
+  }
+}
+
+// Hosts with several threads that set parameters (automation, the editor, a remote control) call
+// at once: every frame still plays a delay some thread set, the read positions stay inside the
+// lines, and what the host reads back is a value some thread stored. Run under the thread
+// sanitizer too.
+TEST_P(ParameterThreadTest, SeveralSettersAtOnceWhileProcessing) {
+  auto effect = makeEffect(GetParam());
+  const bool split = GetParam() == Kind::Dravimo;
+  constexpr int kSetters = 4;
+  constexpr int kDelays[] = {3, 50, 120, 333, 440};
+  std::vector<float> in1(kBlock), in2(kBlock), out1(kBlock), out2(kBlock);
+  float* inputs[2] = {in1.data(), in2.data()};
+  float* outputs[2] = {out1.data(), out2.data()};
+  long t = 0;
+  auto sampleAt = [](long frame) { return static_cast<float>(frame % kCycle + 1); };
+  auto processBlock = [&] {
+    for (int i = 0; i < kBlock; ++i) {
+      in1[i] = sampleAt(t + i);
+      in2[i] = -sampleAt(t + i);
+    }
+    effect->processReplacing(inputs, outputs, kBlock);
+  };
+  effect->setParameter(0, valueFor(kDelays[0]));
+  effect->setParameter(1, valueFor(kDelays[0]));
+  for (; t < 2L * kN; t += kBlock) processBlock();
+
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> setters;
+  for (int s = 0; s < kSetters; ++s) {
+    setters.emplace_back([&, s] {
+      for (unsigned k = static_cast<unsigned>(s); !stop.load(std::memory_order_relaxed); ++k) {
+        effect->setParameter(static_cast<VstInt32>(k % 2), valueFor(kDelays[(k / 2 + s) % 5]));
+        if (k % 64 == 0) std::this_thread::yield();
+      }
+    });
+  }
+  long bad = 0;
+  for (int block = 0; block < 4000; ++block, t += kBlock) {
+    processBlock();
+    for (int channel : {0, 1}) {
+      for (int i = 0; i < kBlock; ++i) {
+        const float y = channel == 0 ? out1[i] : (split ? out2[i] : -out2[i]);
+        const long d0 = static_cast<long>(sampleAt(t + i)) - static_cast<long>(y);
+        const long d = d0 < 0 ? d0 + kCycle : d0;
+        bool known = false;
+        for (int delay : kDelays) known = known || d == delay;
+        if (!known) ++bad;
+      }
+      const VstInt32 r = effect->readPosition(channel);
+      if (r < 0 || r >= kN) ++bad;
+    }
+  }
+  stop.store(true);
+  for (auto& setter : setters) setter.join();
+  EXPECT_EQ(bad, 0);
+  for (VstInt32 index : {0, 1}) {
+    bool known = false;
+    for (int delay : kDelays) known = known || effect->getParameter(index) == valueFor(delay);
+    EXPECT_TRUE(known) << effect->getParameter(index);
   }
 }
 

@@ -367,6 +367,7 @@ TEST_F(X11EditorTest, RightClickMenuStartsALineUpThatSetsTheDelays) {
   input.click(x + 700, y + 70, 3);
   ASSERT_TRUE(editor.idleUntil([&] { return menuIdles >= 3; })) << "the menu never idled";
   host.setIdleHandler({});
+  host.clearCalls();
 
   constexpr int kLag = 40, kBlock = 512;
   std::mt19937 random(3);
@@ -389,6 +390,28 @@ TEST_F(X11EditorTest, RightClickMenuStartsALineUpThatSetsTheDelays) {
   });
   ASSERT_TRUE(lined) << "no line-up after " << blocks << " blocks";
   EXPECT_EQ(static_cast<int>(editor.plugin().parameter(0) * 441.0f), kLag);
+  // Each delay was set as one gesture the host recorded.
+  std::vector<std::string> edits;
+  for (const auto& call : host.calls()) {
+    if (call.opcode == audioMasterBeginEdit) edits.push_back("begin " + std::to_string(call.index));
+    if (call.opcode == audioMasterAutomate)
+      edits.push_back("automate " + std::to_string(call.index));
+    if (call.opcode == audioMasterEndEdit) edits.push_back("end " + std::to_string(call.index));
+  }
+  EXPECT_EQ(edits, (std::vector<std::string>{"begin 0", "automate 0", "end 0", "begin 1",
+                                             "automate 1", "end 1"}));
+  // A click both microphones heard kLag apart leaves the plug-in as one.
+  std::fill(in0.begin(), in0.end(), 0.0f);
+  std::fill(in1.begin(), in1.end(), 0.0f);
+  editor.plugin().processReplacing(inputs, outputs, kBlock);
+  in0[100] = 1.0f;
+  in1[100 + kLag] = 1.0f;
+  editor.plugin().processReplacing(inputs, outputs, kBlock);
+  const auto firstSound = [](const std::vector<float>& x) {
+    return std::find_if(x.begin(), x.end(), [](float v) { return v != 0.0f; }) - x.begin();
+  };
+  EXPECT_EQ(firstSound(out0), 100 + kLag);
+  EXPECT_EQ(firstSound(out1), 100 + kLag);
   EXPECT_EQ(watch.strayErrors(), 0);
 }
 
