@@ -16,6 +16,7 @@
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -146,7 +147,10 @@ class Lv2UiTest : public testing::Test {
     parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 800, 120, 0, 0, 0);
     XMapWindow(display, parent);
     XSync(display, False);
-    library = dlopen(QLN_LV2_DIR "/lunivex.lv2/lunivex_ui.so", RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose, so that the leak checker can still name the libraries of what
+    // it reports at exit (and its suppressions can match them).
+    library =
+        dlopen(QLN_LV2_DIR "/lunivex.lv2/lunivex_ui.so", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(library, nullptr) << dlerror();
     auto entry = reinterpret_cast<const LV2UI_Descriptor* (*)(std::uint32_t)>(
         dlsym(library, "lv2ui_descriptor"));
@@ -278,14 +282,17 @@ TEST_F(Lv2UiTest, KnobDragTouchesAndWritesTheControl) {
   EXPECT_FALSE(touches[1].grabbed);
   const auto writes = host.writes();
   ASSERT_GE(writes.size(), 3u);
-  float previous = -1.0f;
+  // The knob reports a value again while it is not yet painted (its dirty rule), so a value
+  // may repeat; the drag must still have moved through several.
+  std::vector<float> distinct;
   for (const auto& w : writes) {
     EXPECT_EQ(w.port, lv2_ports::kDelay1);
     EXPECT_GE(w.value, 0.0f);
     EXPECT_LE(w.value, 10.0f);
-    EXPECT_NE(w.value, previous);
-    previous = w.value;
+    if (std::find(distinct.begin(), distinct.end(), w.value) == distinct.end())
+      distinct.push_back(w.value);
   }
+  EXPECT_GE(distinct.size(), 3u);
   descriptor->cleanup(ui);
 }
 
