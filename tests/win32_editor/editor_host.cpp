@@ -18,7 +18,7 @@ EditorHost::EditorHost(const std::string& library, float parameter0, float param
   window_ = plughost::openEditorWindow("editor test", 752, 80);
   host_.setIdleHandler([this] {
     if (onHostIdle) onHostIdle();
-    if (window_) window_->pumpEvents();
+    if (window_ && messagesInHostIdle) window_->pumpEvents();
   });
 }
 

@@ -56,6 +56,10 @@ class EditorHost {
   // Called from inside audioMasterIdle (before the window's messages are handled there), as
   // often as the plug-in idles the host; a drag loop calls it while the button is held.
   std::function<void()> onHostIdle;
+  // False: audioMasterIdle leaves the window's messages to the host's own loop. A system menu's
+  // modal loop takes its input from the thread's queue, and a host that handles messages in
+  // audioMasterIdle, which the menu calls, takes that input away from it.
+  bool messagesInHostIdle = true;
 
   // The host window's client area as it shows now.
   testsupport::Picture capture();
