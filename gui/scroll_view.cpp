@@ -1,6 +1,7 @@
 // The scroll view: content container, scroll bars and wheel scrolling.
 #include "gui/scroll_view.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "gui/scroll_container.h"
@@ -98,9 +99,11 @@ void CScrollView::valueChanged(CDrawContext*, CControl* control) {
   CPosition offset = container->getScrollOffset();
   // Rounded to the nearest pixel, so a bar dragged to its end reaches the content's end.
   if (control == verticalBar)
-    offset.y = static_cast<std::int32_t>(control->getValue() * static_cast<float>(most.y) + 0.5f);
+    offset.y =
+        static_cast<std::int32_t>(std::lround(control->getValue() * static_cast<float>(most.y)));
   else if (control == horizontalBar)
-    offset.x = static_cast<std::int32_t>(control->getValue() * static_cast<float>(most.x) + 0.5f);
+    offset.x =
+        static_cast<std::int32_t>(std::lround(control->getValue() * static_cast<float>(most.x)));
   else
     return;
   container->setScrollOffset(offset);

@@ -1,6 +1,7 @@
 // The scroll bar: thumb drags, paging clicks and the wheel along one axis.
 #include "gui/scrollbar.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "gui/constants.h"
@@ -52,7 +53,7 @@ CRectangle CScrollbar::thumbRect() const {
   float v = value;
   if (!(v > 0.0f)) v = 0.0f;
   if (v > 1.0f) v = 1.0f;
-  const auto start = static_cast<std::int32_t>(v * static_cast<float>(travel) + 0.5f);
+  const auto start = static_cast<std::int32_t>(std::lround(v * static_cast<float>(travel)));
   CRectangle r = bounds;
   if (direction == kVertical) {
     r.top = bounds.top + start;

@@ -225,7 +225,7 @@ ChannelOffsetFinder::ChannelOffsetFinder(const OffsetLimits& limits) : work(new 
   for (std::int32_t i = 0; i < w.block; ++i)
     w.window[i] =
         static_cast<float>(0.5 - 0.5 * std::cos(2.0 * 3.14159265358979323846 * i / w.block));
-  const std::size_t bins = static_cast<std::size_t>(w.size / 2 + 1);
+  const std::size_t bins = static_cast<std::size_t>(w.size) / 2 + 1;
   w.spectrumA.resize(bins);
   {
     std::vector<kiss_fft_cpx> spectrum(bins);

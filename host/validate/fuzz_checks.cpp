@@ -33,6 +33,7 @@ void fuzzWhileProcessing(Context& context) {
   std::mt19937& random = context.random();
   const int blocks = 100 * context.rounds();
   std::vector<std::size_t> lengths;
+  lengths.reserve(static_cast<std::size_t>(blocks));
   for (int b = 0; b < blocks; ++b) {
     lengths.push_back(std::uniform_int_distribution<std::size_t>(1, kAnnounced)(random));
   }

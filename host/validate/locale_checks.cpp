@@ -89,9 +89,11 @@ void displaysReadBack(Context& context) {
       if (plugin.dispatch(effString2Parameter, i, 0, text) == 0) continue;
       ++answered;
       const std::string again = plugin.parameterDisplay(i);
-      require(again == shown, "under " + comma.name() + " parameter " + std::to_string(i) +
-                                  " shows '" + shown + "'; that text read back shows '" + again +
-                                  "'");
+      if (again == shown) continue;
+      std::string message = "under " + comma.name();
+      message += " parameter " + std::to_string(i) + " shows '" + shown;
+      message += "'; that text read back shows '" + again + "'";
+      require(false, message);
     }
   }
   if (answered == 0) throw CheckSkipped("the plug-in does not answer effString2Parameter");

@@ -69,6 +69,7 @@ void severalSettersAtOnce(Context& context) {
   std::atomic<long> calls{0};
   std::atomic<bool> done{false};
   std::vector<std::thread> setters;
+  setters.reserve(kSetters);
   for (int t = 0; t < kSetters; ++t) {
     setters.emplace_back([&, seed = context.random()()] {
       std::mt19937 random(seed);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -57,10 +58,10 @@ int playAndStep(LineUp& lineUp, InputCapture& capture, const testing::ChannelPai
   int steps = 0;
   for (std::size_t at = 0; at + block <= pair.first.size(); at += block) {
     capture.record(pair.first.data() + at, pair.second.data() + at, block);
-    const std::int64_t before = lineUp.heardSeconds() * 48000.0 + 0.5;
+    const std::int64_t before = std::llround(lineUp.heardSeconds() * 48000.0);
     ++steps;
     lineUp.step(now += 5);
-    const std::int64_t after = lineUp.heardSeconds() * 48000.0 + 0.5;
+    const std::int64_t after = std::llround(lineUp.heardSeconds() * 48000.0);
     EXPECT_LE(after - before, LineUp::kFramesPerStep);
     if (lineUp.state() == LineUp::State::done) return steps;
   }
@@ -81,9 +82,11 @@ TEST(LineUp, EndsAfterEnoughSignalAllTheRoomOrWaitingInVain) {
   lineUp.start(48000.0, 480, now);
   EXPECT_EQ(lineUp.state(), LineUp::State::listening);
   EXPECT_TRUE(capture.running());
-  ASSERT_GT(playAndStep(lineUp, capture,
-                        testing::makePair(Material::pinkNoise, 48000.0, 48000 * 3, mic, 1), now),
-            0);
+  ASSERT_GT(
+      playAndStep(lineUp, capture,
+                  testing::makePair(Material::pinkNoise, 48000.0, std::int64_t{48000} * 3, mic, 1),
+                  now),
+      0);
   EXPECT_FALSE(capture.running());
   EXPECT_EQ(lineUp.result().status, OffsetStatus::found);
   EXPECT_EQ(lineUp.result().lag, -31);
@@ -91,7 +94,8 @@ TEST(LineUp, EndsAfterEnoughSignalAllTheRoomOrWaitingInVain) {
   EXPECT_LT(lineUp.heardSeconds(), 1.5);
 
   // Silence on one side: it listens through the whole room (ten seconds of audio).
-  testing::ChannelPair quiet = testing::makePair(Material::whiteNoise, 48000.0, 48000 * 11, mic, 2);
+  testing::ChannelPair quiet =
+      testing::makePair(Material::whiteNoise, 48000.0, std::int64_t{48000} * 11, mic, 2);
   std::fill(quiet.second.begin(), quiet.second.end(), 0.0f);
   lineUp.start(48000.0, 480, now);
   ASSERT_GT(playAndStep(lineUp, capture, quiet, now), 0);
@@ -120,7 +124,7 @@ TEST(LineUp, AudioAndEditorThreadsTogether) {
   SecondMicrophone mic;
   mic.lag = 9;
   const testing::ChannelPair pair =
-      testing::makePair(Material::whiteNoise, 48000.0, 48000 * 2, mic, 3);
+      testing::makePair(Material::whiteNoise, 48000.0, std::int64_t{48000} * 2, mic, 3);
   std::atomic<bool> stop{false};
   std::thread audio([&] {
     std::size_t at = 0;

@@ -95,6 +95,7 @@ class LineUpEditorTest : public testsupport::HeadlessTest {
   }
   std::vector<std::string> readout() const {
     std::vector<std::string> lines;
+    lines.reserve(4);
     for (int i = 0; i < 4; ++i) lines.push_back(shown(editor()->readoutLine(i)));
     return lines;
   }
@@ -176,7 +177,7 @@ TEST_F(LineUpEditorTest, LineUpSetsTheEarlierChannelsDelayAndTheHostRecordsIt) {
     ASSERT_TRUE(editor()->lineUpRunning());
     EXPECT_EQ(readout()[0], "Line-up: listening...");
 
-    const TwoMicrophones mics(kRate * 3, c.lag, 5);
+    const TwoMicrophones mics(kRate * std::size_t{3}, c.lag, 5);
     const std::size_t played = play(mics.left, mics.right);
     ASSERT_FALSE(editor()->lineUpRunning());
     EXPECT_LT(played, static_cast<std::size_t>(kRate * 2));  // about a second was enough
@@ -195,8 +196,8 @@ TEST_F(LineUpEditorTest, LineUpSetsTheEarlierChannelsDelayAndTheHostRecordsIt) {
 
     // An impulse the microphones heard `lag` apart comes out of the effect as one (after
     // silence that clears the noise from the lines).
-    std::vector<float> in0(kBlock * 4, 0.0f), in1(kBlock * 4, 0.0f), out0(kBlock * 4),
-        out1(kBlock * 4);
+    std::vector<float> in0(kBlock * std::size_t{4}, 0.0f), in1(kBlock * std::size_t{4}, 0.0f),
+        out0(kBlock * std::size_t{4}), out1(kBlock * std::size_t{4});
     float* inputs[] = {in0.data(), in1.data()};
     float* outputs[] = {out0.data(), out1.data()};
     effect->processReplacing(inputs, outputs, kBlock * 4);
@@ -217,7 +218,7 @@ TEST_F(LineUpEditorTest, LineUpSetsTheEarlierChannelsDelayAndTheHostRecordsIt) {
 TEST_F(LineUpEditorTest, ReadoutAfterALineUpLooksAsDocumented) {
   open<Lunivex>();
   choose("Line up the channels");
-  const TwoMicrophones mics(kRate * 3, 23, 5);
+  const TwoMicrophones mics(kRate * std::size_t{3}, 23, 5);
   play(mics.left, mics.right);
   ASSERT_FALSE(editor()->lineUpRunning());
   const auto window = QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow());
@@ -239,13 +240,13 @@ TEST_F(LineUpEditorTest, RefusalsChangeNothingAndSayWhy) {
     std::vector<float> left, right;
     std::string line1;
   };
-  const TwoMicrophones far(kRate * 3, 700, 6);
-  std::vector<float> tone(kRate * 3);
+  const TwoMicrophones far(kRate * std::size_t{3}, 700, 6);
+  std::vector<float> tone(kRate * std::size_t{3});
   for (std::size_t i = 0; i < tone.size(); ++i)
     tone[i] = 0.3f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 440.0 * i / kRate));
-  const TwoMicrophones mics(kRate * 3, 10, 7);
-  const std::vector<float> silence(kRate * 11, 0.0f);
-  std::vector<float> longMics(kRate * 11, 0.0f);
+  const TwoMicrophones mics(kRate * std::size_t{3}, 10, 7);
+  const std::vector<float> silence(kRate * std::size_t{11}, 0.0f);
+  std::vector<float> longMics(kRate * std::size_t{11}, 0.0f);
   std::copy(mics.left.begin(), mics.left.end(), longMics.begin());
   const Case cases[] = {
       {"a held tone", tone, tone, "ambiguous: the signal"},

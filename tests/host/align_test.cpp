@@ -110,7 +110,7 @@ TEST_F(Align, TwoFilesAndChosenChannels) {
 
 TEST_F(Align, RefusesWithAReasonAndItsOwnExitCode) {
   const int rate = 48000;
-  const std::size_t frames = rate * 2;
+  const std::size_t frames = static_cast<std::size_t>(rate) * 2;
   Channels tone(2, std::vector<double>(frames));
   for (std::size_t i = 0; i < frames; ++i) {
     tone[0][i] = 0.3 * std::sin(2.0 * 3.141592653589793 * 440.0 * static_cast<double>(i) / rate);

@@ -87,12 +87,12 @@ TEST(Validate, ChecksFindTheirFaultAndOnlyThere) {
   EXPECT_EQ(checksWith(sound.out, "PASS"), checks) << sound.out;
   const ToolResult faulty = runTool({"validate", kUnsafe, "--only", only});
   EXPECT_EQ(checksWith(faulty.out, "FAIL"), checks) << faulty.out;
+  const char* const largerBlock =
+      "blocks of 1024 frames after 256 were announced differ from blocks of 256 from frame 256";
   for (const char* reason :
        {"chunk (bank) a parameter reads", "holds old values: parameter 0",
         "blocks cut every 32 frames differ from whole blocks from frame",
-        "with random parameter values (seed 1): output 1 is not a number",
-        "blocks of 1024 frames after 256 were announced differ from blocks of 256 from frame "
-        "256"}) {
+        "with random parameter values (seed 1): output 1 is not a number", largerBlock}) {
     EXPECT_NE(faulty.out.find(reason), std::string::npos) << reason << "\n" << faulty.out;
   }
 }
