@@ -1,6 +1,8 @@
 // Parameters, programs, lines and host texts of the delay effects.
 #include "effects/delay_effect.h"
 
+#include <atomic>
+#include <bit>
 #include <cstdio>
 
 #include "editor/aeff_editor.h"
@@ -68,14 +70,24 @@ void DelayEffect::resetLines(VstInt32 n) {
 
 void DelayEffect::publishDelay(VstInt32 index) {
   if (index != 0 && index != 1) return;
-  // The parameter side is the only writer of the pair, so the half it keeps cannot have
-  // changed between the load and the store.
-  const std::uint64_t pair = delayFrames.load(std::memory_order_relaxed);
-  const float value = (index == 0 ? delayLeft : delayRight).load(std::memory_order_relaxed);
-  const VstInt32 d = delayForValue(value, lineLen);
-  delayFrames.store(index == 0 ? delay_loop::makePair(d, delay_loop::secondOf(pair))
-                               : delay_loop::makePair(delay_loop::firstOf(pair), d),
-                    std::memory_order_relaxed);
+  // Hosts may set parameters from several threads at once (automation, the editor, a remote
+  // control). The pair is replaced only as a whole with compare-exchange, so that a change of
+  // the other half in between is not lost; and the half is published again whenever its value
+  // changed meanwhile, so that what plays is always the delay of the value stored last.
+  const std::atomic<float>& source = index == 0 ? delayLeft : delayRight;
+  for (;;) {
+    const float value = source.load(std::memory_order_relaxed);
+    const VstInt32 d = delayForValue(value, lineLen);
+    std::uint64_t pair = delayFrames.load(std::memory_order_relaxed);
+    std::uint64_t next = 0;
+    do {
+      next = index == 0 ? delay_loop::makePair(d, delay_loop::secondOf(pair))
+                        : delay_loop::makePair(delay_loop::firstOf(pair), d);
+    } while (!delayFrames.compare_exchange_weak(pair, next, std::memory_order_relaxed));
+    if (std::bit_cast<std::uint32_t>(source.load(std::memory_order_relaxed)) ==
+        std::bit_cast<std::uint32_t>(value))
+      return;
+  }
 }
 
 void DelayEffect::setSampleRate(float rate) {
@@ -100,7 +112,9 @@ void DelayEffect::setParameter(VstInt32 index, float value) {
     value = clampParameter(value);
     if (curProgram >= 0 && curProgram < kNumPrograms) {
       DelayProgram& program = programs[curProgram];
-      (index == 0 ? program.delayLeft : program.delayRight) = value;
+      // Several threads may set parameters at once; the bank's values are read by setProgram.
+      std::atomic_ref<float>(index == 0 ? program.delayLeft : program.delayRight)
+          .store(value, std::memory_order_relaxed);
     }
     (index == 0 ? delayLeft : delayRight).store(value, std::memory_order_relaxed);
     publishDelay(index);
@@ -118,8 +132,10 @@ void DelayEffect::setProgram(VstInt32 program) {
   if (program < 0 || program >= kNumPrograms) return;
   curProgram = program;
   // Through the virtual table, so the editor hears of both values.
-  setParameter(0, programs[program].delayLeft);
-  setParameter(1, programs[program].delayRight);
+  setParameter(0,
+               std::atomic_ref<float>(programs[program].delayLeft).load(std::memory_order_relaxed));
+  setParameter(
+      1, std::atomic_ref<float>(programs[program].delayRight).load(std::memory_order_relaxed));
 }
 
 void DelayEffect::setProgramName(char* name) {

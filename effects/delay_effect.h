@@ -2,12 +2,13 @@
 // bank of 16 programs, two delay lines of doubles, the texts the host asks for, and the frame
 // loop. Each library's effect class adds its identity and says which input feeds line 2.
 //
-// Threads: the parameter side (setParameter on any thread, one caller at a time, and
+// Threads: the parameter side (setParameter on any thread, several at once too, and
 // setSampleRate) is the only writer of the parameter values and of the delays in samples it
-// publishes for them; the process calls (audio thread) are the only writer of the write
-// position. The loop derives each read position from the write position and the delay it loads
-// in that frame, so a change is never overwritten by the loop and reaches the next frame.
-// setSampleRate replaces the lines and runs only while processing is stopped, as hosts do.
+// publishes for them (compare-exchanged, so that no change is lost); the process calls (audio
+// thread) are the only writer of the write position. The loop derives each read position from the
+// write position and the delay it loads in that frame, so a change is never overwritten by the loop
+// and reaches the next frame. setSampleRate replaces the lines and runs only while processing is
+// stopped, as hosts do.
 #pragma once
 
 #include <atomic>
