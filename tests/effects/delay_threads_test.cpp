@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "delay_test_support.h"
+#include "effects/delay_state.h"
 
 using namespace delaytest;
 
@@ -139,6 +140,7 @@ TEST_P(ParameterThreadTest, SeveralSettersAtOnceWhileProcessing) {
 
   std::atomic<bool> stop{false};
   std::vector<std::thread> setters;
+  setters.reserve(kSetters);
   for (int s = 0; s < kSetters; ++s) {
     setters.emplace_back([&, s] {
       for (unsigned k = static_cast<unsigned>(s); !stop.load(std::memory_order_relaxed); ++k) {
@@ -166,9 +168,12 @@ TEST_P(ParameterThreadTest, SeveralSettersAtOnceWhileProcessing) {
   stop.store(true);
   for (auto& setter : setters) setter.join();
   EXPECT_EQ(bad, 0);
+  // Compared as delays: a value worked out again in the 32-bit build's wider registers need not
+  // equal the float the effect stored.
   for (VstInt32 index : {0, 1}) {
+    const VstInt32 d = delayForValue(effect->getParameter(index), kN);
     bool known = false;
-    for (int delay : kDelays) known = known || effect->getParameter(index) == valueFor(delay);
+    for (int delay : kDelays) known = known || d == delay;
     EXPECT_TRUE(known) << effect->getParameter(index);
   }
 }
