@@ -12,6 +12,7 @@
 // the unsafe one does not and dies when opened before the first resume.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -327,8 +328,28 @@ FIXTURE_EXPORT AEffect* VSTCALLBACK fixtureEntry(audioMasterCallback host) {
   host(nullptr, audioMasterGetProductString, 0, 0, gEntryAnswers.product, 0.0f);
 
 #if defined(_WIN32)
-  // The unsafe build makes the whole process DPI-aware, as some editors do for themselves.
-  if (kUnsafe) ::SetProcessDPIAware();
+  // The unsafe build makes the whole process DPI-aware, as some editors do for themselves, and
+  // switches the host's thread to another awareness without switching it back. Where the
+  // process was aware before (wine makes every process per-monitor aware), only the thread's
+  // change shows.
+  if (kUnsafe) {
+    ::SetProcessDPIAware();
+    using Get = void*(WINAPI*)();
+    using Set = void*(WINAPI*)(void*);
+    using AwarenessOf = int(WINAPI*)(void*);
+    HMODULE user32 = ::GetModuleHandleA("user32.dll");
+    const auto get = reinterpret_cast<Get>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetThreadDpiAwarenessContext")));
+    const auto set = reinterpret_cast<Set>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "SetThreadDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<AwarenessOf>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (get && set && awarenessOf) {
+      // -1 and -2 are the unaware and system-aware contexts.
+      const bool unaware = awarenessOf(get()) == 0;
+      set(reinterpret_cast<void*>(static_cast<std::intptr_t>(unaware ? -2 : -1)));
+    }
+  }
 #endif
   Probe* p = new Probe;
   p->host = host;
