@@ -16,6 +16,12 @@ class DelayEditorLink {
   // Index 0 or 1: that parameter changed to value; -1: the sample rate changed, the values did
   // not. Called on whatever thread set the parameter.
   virtual void parameterChanged(VstInt32 index, float value) = 0;
+  // The host asks the editor to draw at factor times its size (1.5 for 150 %); answers whether
+  // the editor takes the request. Editor thread.
+  virtual bool setHostScale(float factor) {
+    (void)factor;
+    return false;
+  }
 
  protected:
   // The editor is deleted through AEffEditor, which the effect owns; never through the link.

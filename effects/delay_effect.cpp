@@ -198,7 +198,10 @@ VstInt32 DelayEffect::getVendorVersion() {
 
 VstIntPtr DelayEffect::vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* /*ptrArg*/,
                                       float floatArg) {
-  if (editor == nullptr || lArg != kWheelIndex || lArg2 != kWheelValue) return 0;
+  if (editor == nullptr) return 0;
+  if (lArg == kScaleIndex && lArg2 == kScaleValue)
+    return delayEditor && delayEditor->setHostScale(floatArg) ? 1 : 0;
+  if (lArg != kWheelIndex || lArg2 != kWheelValue) return 0;
   return editor->onWheel(floatArg) ? 1 : 0;
 }
 

@@ -30,6 +30,10 @@ class DelayEffect : public AudioEffectX {
   // vendorSpecific's mouse-wheel request: index and value.
   static constexpr VstInt32 kWheelIndex = qlnFourCC('s', 't', 'C', 'A');
   static constexpr VstInt32 kWheelValue = qlnFourCC('W', 'h', 'e', 'e');
+  // vendorSpecific's request of hosts that scale their windows: draw the editor at opt times
+  // its size.
+  static constexpr VstInt32 kScaleIndex = qlnFourCC('P', 'r', 'e', 'S');
+  static constexpr VstInt32 kScaleValue = qlnFourCC('A', 'e', 'C', 's');
 
   ~DelayEffect() override;
 
@@ -55,7 +59,8 @@ class DelayEffect : public AudioEffectX {
   bool getVendorString(char* text) override;
   bool getProductString(char* text) override;
   VstInt32 getVendorVersion() override;
-  // The mouse-wheel request, handed to the editor; 0 for everything else.
+  // The mouse-wheel request and the scale request, handed to the editor; 0 for everything
+  // else.
   VstIntPtr vendorSpecific(VstInt32 lArg, VstIntPtr lArg2, void* ptrArg, float floatArg) override;
   VstPlugCategory getPlugCategory() override;
 

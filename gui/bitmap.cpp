@@ -11,6 +11,7 @@
 #include "gui/library_module.h"
 #include "gui/platform/draw_surface.h"
 #include "gui/platform/resources.h"
+#include "gui/scale_factor.h"
 
 namespace QGUI {
 
@@ -78,6 +79,19 @@ class SelectedImage {
   platform::Image* previous_;
 };
 
+// Where a drawing operation copies to and from, in surface pixels.
+struct Placement {
+  CPosition to;
+  CPosition from;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+Placement place(CDrawContext* context, const CRectangle& rect, const CPosition& offset) {
+  const CRectangle dest = context->surfaceRect(rect);
+  return {dest.topLeft(), toPixels(offset, context->getScale()), dest.width(), dest.height()};
+}
+
 }  // namespace
 
 CBitmap::CBitmap(std::int32_t id) : resourceId(id) {
@@ -90,6 +104,8 @@ CBitmap::~CBitmap() {
 }
 
 void CBitmap::unload() {
+  for (const auto& scaled : scaledImages) platform::deleteImage(scaled.second);
+  scaledImages.clear();
   platform::deleteImage(platformBitmap);
   platformBitmap = nullptr;
   noAlpha = false;
@@ -121,8 +137,17 @@ bool CBitmap::loadPlainBitmap(std::int32_t id) {
   return true;
 }
 
-bool CBitmap::loadPng(const std::uint8_t* data, std::uint32_t size) {
+namespace {
+
+// Decodes a PNG into a new premultiplied image; null when nothing could be decoded. After a
+// decoder error what was decoded so far stays, without premultiplication.
+// The image goes into the caller's variable, out of the reach of libpng's longjmp.
+void decodePng(const std::uint8_t* data, std::uint32_t size, platform::Image*& image,
+               std::int32_t& width, std::int32_t& height) {
   PngMemoryReader reader{data, 0, size};
+  image = nullptr;
+  width = 0;
+  height = 0;
   // Everything that the error return must see is kept outside the jump's reach: libpng
   // returns here by longjmp, which restores no locals that changed after setjmp.
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -133,8 +158,8 @@ bool CBitmap::loadPng(const std::uint8_t* data, std::uint32_t size) {
     png_uint_32 w = 0, h = 0;
     int bitDepth = 0, colorType = 0, interlace = 0;
     png_get_IHDR(png, info, &w, &h, &bitDepth, &colorType, &interlace, nullptr, nullptr);
-    platformBitmap = platform::createImage(std::int32_t(w), std::int32_t(h));
-    const platform::ImagePixels pixels = platform::imagePixels(platformBitmap);
+    image = platform::createImage(std::int32_t(w), std::int32_t(h));
+    const platform::ImagePixels pixels = platform::imagePixels(image);
     if (pixels.topRow) {
       // Sizes only once there is an image: without one the bitmap stays empty.
       width = std::int32_t(w);
@@ -162,7 +187,7 @@ bool CBitmap::loadPng(const std::uint8_t* data, std::uint32_t size) {
       // the rows, so it is refused rather than read.
       if (png_get_rowbytes(png, info) == png_size_t(w) * 4) {
         for (int pass = 0; pass < passes; ++pass) {
-          for (std::int32_t y = 0; y < height; ++y) {
+          for (std::int32_t y = 0; y < std::int32_t(h); ++y) {
             png_bytep row = pixels.topRow + y * pixels.rowStep;
             png_read_rows(png, &row, nullptr, 1);
           }
@@ -171,18 +196,97 @@ bool CBitmap::loadPng(const std::uint8_t* data, std::uint32_t size) {
         premultiply(pixels);
       }
     }
-    platform::imagePixelsChanged(platformBitmap);
-  } else if (platformBitmap) {
+    platform::imagePixelsChanged(image);
+  } else if (image) {
     // A decoder error: what was decoded so far stays, without premultiplication.
-    platform::imagePixelsChanged(platformBitmap);
+    platform::imagePixelsChanged(image);
   }
-  if (!platform::imagePixels(platformBitmap).topRow) {
-    platform::deleteImage(platformBitmap);
-    platformBitmap = nullptr;
+  if (!platform::imagePixels(image).topRow) {
+    platform::deleteImage(image);
+    image = nullptr;
+    width = 0;
+    height = 0;
   }
   png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+}
+
+// The pixels of any image, copied into one whose pixels can be read; null on failure.
+platform::Image* readableCopy(platform::Image* image, std::int32_t width, std::int32_t height) {
+  platform::Image* copy = platform::createImage(width, height);
+  if (!copy) return nullptr;
+  platform::Surface* from = platform::createMemorySurface(nullptr);
+  platform::Surface* to = platform::createMemorySurface(nullptr);
+  platform::Image* previousFrom = platform::selectImage(from, image);
+  platform::Image* previousTo = platform::selectImage(to, copy);
+  platform::copyBits(to, 0, 0, width, height, from, 0, 0);
+  platform::selectImage(to, previousTo);
+  platform::selectImage(from, previousFrom);
+  platform::deleteMemorySurface(to);
+  platform::deleteMemorySurface(from);
+  return copy;
+}
+
+// Each pixel of a width x height image at scale takes the 1x pixel under its centre.
+platform::Image* enlarged(const platform::ImagePixels& from, std::int32_t width,
+                          std::int32_t height) {
+  platform::Image* image = platform::createImage(width, height);
+  const platform::ImagePixels to = platform::imagePixels(image);
+  if (!to.topRow || !from.topRow) {
+    platform::deleteImage(image);
+    return nullptr;
+  }
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::int32_t sy = std::int32_t((y + 0.5) * from.height / height);
+    if (sy >= from.height) sy = from.height - 1;
+    const std::uint8_t* in = from.topRow + sy * from.rowStep;
+    std::uint8_t* out = to.topRow + y * to.rowStep;
+    for (std::int32_t x = 0; x < width; ++x) {
+      std::int32_t sx = std::int32_t((x + 0.5) * from.width / width);
+      if (sx >= from.width) sx = from.width - 1;
+      std::memcpy(out + x * 4, in + sx * 4, 4);
+    }
+  }
+  platform::imagePixelsChanged(image);
+  return image;
+}
+
+}  // namespace
+
+bool CBitmap::loadPng(const std::uint8_t* data, std::uint32_t size) {
+  decodePng(data, size, platformBitmap, width, height);
   noAlpha = false;
   return true;
+}
+
+platform::Image* CBitmap::imageAt(double scale) {
+  if (scale == 1.0 || !platformBitmap) return platformBitmap;
+  for (const auto& [at, image] : scaledImages)
+    if (at == scale) return image;
+  platform::Image* image = makeScaledImage(scale);
+  scaledImages.emplace_back(scale, image);
+  return image;
+}
+
+platform::Image* CBitmap::makeScaledImage(double scale) {
+  const std::int32_t wantedWidth = toPixels(width, scale);
+  const std::int32_t wantedHeight = toPixels(height, scale);
+  const std::int32_t id = scaledResourceId(resourceId, scale);
+  platform::ResourceBytes bytes;
+  if (!noAlpha && id != resourceId &&
+      platform::findResource(gLibraryModule, "PNG", id & 0xFFFF, bytes)) {
+    std::int32_t w = 0, h = 0;
+    platform::Image* drawn = nullptr;
+    decodePng(bytes.data, bytes.size, drawn, w, h);
+    // An image of another size would put every part of the picture in the wrong place.
+    if (drawn && w == wantedWidth && h == wantedHeight) return drawn;
+    platform::deleteImage(drawn);
+  }
+  platform::ImagePixels pixels = platform::imagePixels(platformBitmap);
+  if (pixels.topRow) return enlarged(pixels, wantedWidth, wantedHeight);
+  platform::Image* readable = readableCopy(platformBitmap, width, height);
+  platform::Image* image = enlarged(platform::imagePixels(readable), wantedWidth, wantedHeight);
+  platform::deleteImage(readable);
+  return image;
 }
 
 void CBitmap::drawPlain(CDrawContext* context, const CRectangle& rect, const CPosition& offset) {
@@ -192,10 +296,10 @@ void CBitmap::drawPlain(CDrawContext* context, const CRectangle& rect, const CPo
   }
   if (!platformBitmap || !context) return;
   platform::Surface* target = context->getSystemContext();
-  SelectedImage source(target, platformBitmap);
-  const CPosition to = rect.topLeft() + context->offset;
-  platform::copyBits(target, to.x, to.y, rect.width(), rect.height(), source.surface(), offset.x,
-                     offset.y);
+  const Placement at = place(context, rect, offset);
+  SelectedImage source(target, imageAt(context->getScale()));
+  platform::copyBits(target, at.to.x, at.to.y, at.width, at.height, source.surface(), at.from.x,
+                     at.from.y);
 }
 
 void CBitmap::drawKeyed(CDrawContext* context, const CRectangle& rect, const CPosition& offset) {
@@ -205,13 +309,14 @@ void CBitmap::drawKeyed(CDrawContext* context, const CRectangle& rect, const CPo
   }
   if (!platformBitmap || !context) return;
   platform::Surface* target = context->getSystemContext();
-  SelectedImage source(target, platformBitmap);
-  const CPosition to = rect.topLeft() + context->offset;
-  const std::int32_t w = rect.width(), h = rect.height();
+  const Placement at = place(context, rect, offset);
+  SelectedImage source(target, imageAt(context->getScale()));
+  const CPosition to = at.to, from = at.from;
+  const std::int32_t w = at.width, h = at.height;
   const CRgbaColor key{transparentColor.red, transparentColor.green, transparentColor.blue, 255};
 
   if (gTransparentBltFn) {
-    gTransparentBltFn(target, to.x, to.y, w, h, source.surface(), offset.x, offset.y, key);
+    gTransparentBltFn(target, to.x, to.y, w, h, source.surface(), from.x, from.y, key);
     return;
   }
   // Without the keyed copy: a mask that is 1 on key pixels, and three copies that leave the
@@ -222,11 +327,11 @@ void CBitmap::drawKeyed(CDrawContext* context, const CRectangle& rect, const CPo
   platform::Image* mask = platform::createMaskImage(w, h);
   platform::Image* previousMask = platform::selectImage(maskSurface, mask);
   platform::setTextBackgroundColor(source.surface(), key);
-  platform::copyBits(maskSurface, 0, 0, w, h, source.surface(), offset.x, offset.y);
-  platform::copyBits(target, to.x, to.y, w, h, source.surface(), offset.x, offset.y,
+  platform::copyBits(maskSurface, 0, 0, w, h, source.surface(), from.x, from.y);
+  platform::copyBits(target, to.x, to.y, w, h, source.surface(), from.x, from.y,
                      platform::RasterOp::invert);
   platform::copyBits(target, to.x, to.y, w, h, maskSurface, 0, 0, platform::RasterOp::mask);
-  platform::copyBits(target, to.x, to.y, w, h, source.surface(), offset.x, offset.y,
+  platform::copyBits(target, to.x, to.y, w, h, source.surface(), from.x, from.y,
                      platform::RasterOp::invert);
   platform::selectImage(maskSurface, previousMask);
   platform::deleteImage(mask);
@@ -239,9 +344,10 @@ void CBitmap::drawBlended(CDrawContext* context, const CRectangle& rect, const C
                           std::uint8_t opacity) {
   if (!platformBitmap || !context) return;
   platform::Surface* target = context->getSystemContext();
-  SelectedImage source(target, platformBitmap);
-  const CPosition to = rect.topLeft() + context->offset;
-  const std::int32_t w = rect.width(), h = rect.height();
+  const Placement at = place(context, rect, offset);
+  SelectedImage source(target, imageAt(context->getScale()));
+  const CPosition to = at.to, from = at.from;
+  const std::int32_t w = at.width, h = at.height;
   platform::BlendParams params;
   params.opacity = opacity;
   params.perPixelAlpha = !noAlpha;
@@ -249,11 +355,11 @@ void CBitmap::drawBlended(CDrawContext* context, const CRectangle& rect, const C
   if (!gAlphaBlendFn) {
     // No blending on this system: the plain copy is the closest picture (exact for opaque
     // images such as a panel).
-    platform::copyBits(target, to.x, to.y, w, h, source.surface(), offset.x, offset.y);
+    platform::copyBits(target, to.x, to.y, w, h, source.surface(), from.x, from.y);
     return;
   }
   if (!isVersion410(gOsVersion)) {
-    gAlphaBlendFn(target, to.x, to.y, w, h, source.surface(), offset.x, offset.y, params);
+    gAlphaBlendFn(target, to.x, to.y, w, h, source.surface(), from.x, from.y, params);
     return;
   }
   // That platform version blends only from the top-left corner of a source: blend from a
@@ -261,7 +367,7 @@ void CBitmap::drawBlended(CDrawContext* context, const CRectangle& rect, const C
   platform::Image* copy = platform::createImage(w, h);
   platform::Surface* copySurface = platform::createMemorySurface(source.surface());
   platform::Image* previous = platform::selectImage(copySurface, copy);
-  platform::copyBits(copySurface, 0, 0, w, h, source.surface(), offset.x, offset.y);
+  platform::copyBits(copySurface, 0, 0, w, h, source.surface(), from.x, from.y);
   gAlphaBlendFn(target, to.x, to.y, w, h, copySurface, 0, 0, params);
   platform::selectImage(copySurface, previous);
   platform::deleteMemorySurface(copySurface);

@@ -1,9 +1,15 @@
 // CBitmap: a picture of the editor, decoded from a PNG resource of the plug-in library into a
 // 32-bit premultiplied image, which draws rectangles of itself into a draw context as a plain
 // copy, a keyed copy or an alpha blend. Counted references; user-interface thread only.
+//
+// Sizes and rectangles are in 1x units. A context at another scale gets the library's image of
+// the resource drawn for that scale (gui/scale_factor.h), loaded on first need; where the library
+// has none, or one of the wrong size, the 1x image enlarged pixel by pixel.
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "gui/constants.h"
 #include "gui/platform/image.h"
@@ -60,6 +66,9 @@ class CBitmap : public CReferenceCounter {
   bool hasNoAlpha() const { return noAlpha; }
   // The decoded image; null when nothing is loaded. Owned by the bitmap.
   platform::Image* getPlatformBitmap() const { return platformBitmap; }
+  // The image drawn at scale (the 1x one at 1); null when nothing is loaded. Owned by the
+  // bitmap.
+  platform::Image* imageAt(double scale);
 
  protected:
   std::int32_t resourceId = 0;
@@ -73,9 +82,12 @@ class CBitmap : public CReferenceCounter {
   CRgbaColor transparentColor = kTransparentWhiteColor;
   bool noAlpha = true;
   platform::Image* platformBitmap = nullptr;
+  // The images at other scales made so far.
+  std::vector<std::pair<double, platform::Image*>> scaledImages;
 
  private:
   bool loadPng(const std::uint8_t* data, std::uint32_t size);
+  platform::Image* makeScaledImage(double scale);
   bool loadPlainBitmap(std::int32_t id);
 };
 

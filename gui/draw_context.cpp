@@ -10,6 +10,7 @@
 #include "gui/platform/draw_surface.h"
 #include "gui/platform/input.h"
 #include "gui/platform/window.h"
+#include "gui/scale_factor.h"
 
 namespace QGUI {
 
@@ -24,11 +25,12 @@ CRectangle frameBoundsOr1000(CFrame* frame) {
   return bounds;
 }
 
-std::vector<CPosition> shifted(const CPosition* points, std::int32_t count, const CPosition& by) {
+std::vector<CPosition> shifted(const CPosition* points, std::int32_t count, const CPosition& by,
+                               double scale) {
   std::vector<CPosition> out;
   if (!points || count <= 0) return out;
   out.reserve(std::size_t(count));
-  for (std::int32_t i = 0; i < count; ++i) out.push_back(points[i] + by);
+  for (std::int32_t i = 0; i < count; ++i) out.push_back(toPixels(points[i] + by, scale));
   return out;
 }
 
@@ -36,6 +38,7 @@ std::vector<CPosition> shifted(const CPosition* points, std::int32_t count, cons
 
 CDrawContext::CDrawContext(CFrame* frameArg, NoSurfaceYet) : frame(frameArg) {
   clipRect = frameBoundsOr1000(frame);
+  if (frame) scale = frame->getScale();
 }
 
 CDrawContext::CDrawContext(CFrame* frameArg, platform::Surface* surface,
@@ -50,9 +53,37 @@ CDrawContext::CDrawContext(CFrame* frameArg, platform::Surface* surface,
   if (window) {
     platform::WindowRect r;
     if (platform::windowScreenRect(platform::nativeWindow(window), r))
-      screenOffset = CPosition(r.left, r.top);
+      setScreenOrigin(CPosition(r.left, r.top));
   }
   setUpSurface();
+}
+
+void CDrawContext::setScale(double value) {
+  if (!(value > 0.0) || value == scale) return;
+  scale = value;
+  // Everything already on the surface was made for the old scale.
+  const std::int32_t width = lineWidth;
+  lineWidth = -1;
+  setLineWidth(width);
+  const std::int32_t fontId = currentFontId, size = currentFontSize, face = currentFontFace;
+  currentFontId = kNumFonts;
+  selectFont(fontId, size, face);
+  platform::setClip(systemContext, toPixels(clipRect, scale));
+}
+
+CRectangle CDrawContext::surfaceRect(const CRectangle& rect) const {
+  CRectangle r = rect;
+  r.offset(offset);
+  return toPixels(r, scale);
+}
+
+CPosition CDrawContext::toSurface(const CPosition& point) const {
+  return toPixels(point + offset, scale);
+}
+
+void CDrawContext::setScreenOrigin(const CPosition& origin) {
+  screenOffset += origin - screenOrigin;
+  screenOrigin = origin;
 }
 
 void CDrawContext::setUpSurface() {
@@ -97,12 +128,12 @@ void CDrawContext::restoreSurface() {
 }
 
 void CDrawContext::moveTo(const CPosition& point) {
-  const CPosition p = point + offset;
+  const CPosition p = toSurface(point);
   platform::moveTo(systemContext, p.x, p.y);
 }
 
 void CDrawContext::lineTo(const CPosition& point) {
-  const CPosition p = point + offset;
+  const CPosition p = toSurface(point);
   platform::lineTo(systemContext, p.x, p.y);
 }
 
@@ -115,13 +146,13 @@ void CDrawContext::drawLineSegments(const CPosition* points, std::int32_t count)
 }
 
 void CDrawContext::drawPolyline(const CPosition* points, std::int32_t count) {
-  const auto p = shifted(points, count, offset);
+  const auto p = shifted(points, count, offset, scale);
   platform::polyline(systemContext, p.data(), std::int32_t(p.size()));
 }
 
 void CDrawContext::drawPolygon(const CPosition* points, std::int32_t count,
                                std::int32_t fillStyle) {
-  const auto p = shifted(points, count, offset);
+  const auto p = shifted(points, count, offset, scale);
   const auto n = std::int32_t(p.size());
   if (fillStyle == kDrawFill || fillStyle == kDrawFillAndOutline)
     platform::fillPolygon(systemContext, p.data(), n);
@@ -133,7 +164,11 @@ void CDrawContext::drawRectangle(const CRectangle& rect, std::int32_t fillStyle)
   CRectangle r = rect;
   r.offset(offset);
   if (fillStyle == kDrawFill || fillStyle == kDrawFillAndOutline)
-    platform::fillRectangle(systemContext, r, brush);
+    platform::fillRectangle(systemContext, toPixels(r, scale), brush);
+  if ((fillStyle == kDrawOutline || fillStyle == kDrawFillAndOutline) && scale != 1.0) {
+    drawScaledOutline(r);
+    return;
+  }
   if (fillStyle == kDrawOutline || fillStyle == kDrawFillAndOutline) {
     const CPosition corners[5] = {{r.left, r.top},
                                   {r.right - 1, r.top},
@@ -144,18 +179,41 @@ void CDrawContext::drawRectangle(const CRectangle& rect, std::int32_t fillStyle)
   }
 }
 
+void CDrawContext::drawScaledOutline(const CRectangle& r) {
+  // The four edges as bars of the scaled line width, each inside the rectangle as the 1x
+  // outline's pixels are; a wide pen would straddle the edges instead.
+  const CRectangle p = toPixels(r, scale);
+  const std::int32_t w = toPixels(lineWidth < 1 ? 1 : lineWidth, scale);
+  if (lineStyle == kLineStyleDotted) {
+    const CPosition corners[5] = {{p.left, p.top},
+                                  {p.right - 1, p.top},
+                                  {p.right - 1, p.bottom - 1},
+                                  {p.left, p.bottom - 1},
+                                  {p.left, p.top}};
+    platform::polyline(systemContext, corners, 5);
+    return;
+  }
+  platform::Brush* ink = platform::createSolidBrush(penColor);
+  const CRectangle bars[4] = {{p.left, p.top, p.right, p.top + w},
+                              {p.left, p.bottom - w, p.right, p.bottom},
+                              {p.left, p.top, p.left + w, p.bottom},
+                              {p.right - w, p.top, p.right, p.bottom}};
+  for (const CRectangle& bar : bars) platform::fillRectangle(systemContext, bar, ink);
+  platform::deleteBrush(ink);
+}
+
 void CDrawContext::fillRectangle(const CRectangle& rect) {
   CRectangle r = rect;
   r.offset(offset);
   r.left += 1;
   r.top += 1;
-  platform::fillRectangle(systemContext, r, brush);
+  platform::fillRectangle(systemContext, toPixels(r, scale), brush);
 }
 
 void CDrawContext::fillEllipse(const CRectangle& rect) {
   CRectangle r = rect;
   r.offset(offset.x + 1, offset.y + 1);
-  platform::fillEllipse(systemContext, r);
+  platform::fillEllipse(systemContext, toPixels(r, scale));
 }
 
 void CDrawContext::drawArc(const CRectangle& rect, float startAngle, float endAngle,
@@ -175,10 +233,9 @@ void CDrawContext::drawArc(const CRectangle& rect, float startAngle, float endAn
 
 void CDrawContext::drawArc(const CRectangle& rect, const CPosition& start, const CPosition& end,
                            std::int32_t fillStyle) {
-  CRectangle r = rect;
-  r.offset(offset);
-  const CPosition s = start + offset;
-  const CPosition e = end + offset;
+  const CRectangle r = surfaceRect(rect);
+  const CPosition s = toSurface(start);
+  const CPosition e = toSurface(end);
   if (fillStyle == kDrawFill || fillStyle == kDrawFillAndOutline)
     platform::fillPie(systemContext, r, s, e);
   if (fillStyle == kDrawOutline || fillStyle == kDrawFillAndOutline)
@@ -190,24 +247,29 @@ void CDrawContext::fillArc(const CRectangle& rect, const CPosition& start, const
 }
 
 void CDrawContext::drawPixel(const CPosition& point, const CRgbaColor& color) {
-  const CPosition p = point + offset;
-  platform::setPixel(systemContext, p.x, p.y, color);
+  // At a scale other than 1 a pixel of the drawing space is a block of surface pixels.
+  const CRectangle block = surfaceRect(CRectangle(point, 1, 1));
+  for (std::int32_t y = block.top; y < block.bottom; ++y)
+    for (std::int32_t x = block.left; x < block.right; ++x)
+      platform::setPixel(systemContext, x, y, color);
 }
 
 CRgbaColor CDrawContext::readPixel(const CPosition& point) {
-  const CPosition p = point + offset;
+  const CPosition p = toSurface(point);
   CRgbaColor c = platform::getPixel(systemContext, p.x, p.y);
   c.alpha = 255;
   return c;
 }
 
 void CDrawContext::floodFill(const CPosition& point) {
-  const CPosition p = point + offset;
+  const CPosition p = toSurface(point);
   platform::floodFill(systemContext, p.x, p.y);
 }
 
 void CDrawContext::replacePen() {
-  platform::Pen* created = platform::createPen(platform::PenStyle(penStyle), lineWidth, penColor);
+  const std::int32_t width =
+      scale == 1.0 ? lineWidth : toPixels(lineWidth < 1 ? 1 : lineWidth, scale);
+  platform::Pen* created = platform::createPen(platform::PenStyle(penStyle), width, penColor);
   if (!created) return;
   platform::selectPen(systemContext, created);
   platform::deletePen(pen);
@@ -266,7 +328,7 @@ void CDrawContext::setClipRect(const CRectangle& rect) {
   r.offset(offset);
   if (r == clipRect) return;
   clipRect = r;
-  platform::setClip(systemContext, r);
+  platform::setClip(systemContext, toPixels(r, scale));
 }
 
 void CDrawContext::getClipRect(CRectangle& rect) const {
@@ -276,7 +338,7 @@ void CDrawContext::getClipRect(CRectangle& rect) const {
 
 void CDrawContext::resetClipRect() {
   clipRect = frameBoundsOr1000(frame);
-  platform::setClip(systemContext, clipRect);
+  platform::setClip(systemContext, toPixels(clipRect, scale));
 }
 
 void CDrawContext::selectFont(std::int32_t fontId, std::int32_t size, std::int32_t face) {
@@ -292,7 +354,7 @@ void CDrawContext::selectFont(std::int32_t fontId, std::int32_t size, std::int32
 
   platform::FontRequest request;
   request.faceName = entry.faceName;
-  request.height = wantedSize;
+  request.height = toPixels(wantedSize, scale);
   request.weight = (face & kFaceBold) || fontId == kFontSystem ? 700 : 400;
   request.italic = (face & kFaceItalic) != 0;
   request.underline = (face & kFaceUnderline) != 0;
@@ -314,12 +376,14 @@ void CDrawContext::drawText(const char* text, const CRectangle& rect, bool opaqu
     align = kAlignLeft;
     r.left += 1;
   }
-  platform::drawText(systemContext, text, r, align);
+  platform::drawText(systemContext, text, toPixels(r, scale), align);
   platform::setTextBackgroundOpaque(systemContext, false);
 }
 
 std::int32_t CDrawContext::measureText(const char* text) {
-  return text ? platform::textWidth(systemContext, text) : 0;
+  if (!text) return 0;
+  const std::int32_t pixels = platform::textWidth(systemContext, text);
+  return scale == 1.0 ? pixels : static_cast<std::int32_t>(std::lround(pixels / scale));
 }
 
 std::int32_t CDrawContext::queryMouseButtons() {
@@ -342,7 +406,12 @@ std::int32_t CDrawContext::mouseButtonsOf(std::uint32_t state) {
 void CDrawContext::queryMousePosition(CPosition& where) {
   std::int32_t x = 0, y = 0;
   platform::cursorPosition(x, y);
-  where = CPosition(x, y) - screenOffset;
+  if (scale == 1.0) {
+    where = CPosition(x, y) - screenOffset;
+    return;
+  }
+  // The window's origin is in screen pixels, the containers' offsets in 1x units.
+  where = fromPixels(CPosition(x, y) - screenOrigin, scale) - (screenOffset - screenOrigin);
 }
 
 namespace {

@@ -118,8 +118,21 @@ class CDrawContext : public CReferenceCounter {
   const CPosition& getOffset() const { return offset; }
   void setOffset(const CPosition& value) { offset = value; }
 
+  // The editor's scale (1, 1.5 or 2): every coordinate, length, line width and font size above
+  // is in 1x units and reaches the surface multiplied by it (see gui/scale_factor.h); measured
+  // text widths and pointer positions come back in 1x units. A context made with a frame takes
+  // the frame's scale; one without stays at 1.
+  double getScale() const { return scale; }
+  void setScale(double value);
+  // The surface rectangle a 1x rectangle (offset added) covers at the context's scale.
+  CRectangle surfaceRect(const CRectangle& rect) const;
+  // Sets the screen position of the drawing space's origin where it is a window's client
+  // origin (in screen pixels), as the constructor does for its window; screenOffset follows.
+  void setScreenOrigin(const CPosition& origin);
+
   // Screen position of the origin of the drawing space; containers move it together with
-  // offset while their children work.
+  // offset while their children work. At a scale other than 1 the window's part of it is in
+  // screen pixels and the containers' part in 1x units.
   CPosition screenOffset;
   // Added to every coordinate passed to a drawing operation.
   CPosition offset;
@@ -131,6 +144,8 @@ class CDrawContext : public CReferenceCounter {
   void restoreSurface();
   // Creates a pen of the stored style, width and colour and puts it in place of the old one.
   void replacePen();
+  // drawRectangle's outline at a scale other than 1.
+  void drawScaledOutline(const CRectangle& rect);
 
   platform::Surface* systemContext = nullptr;
   platform::Window* window = nullptr;
@@ -158,6 +173,11 @@ class CDrawContext : public CReferenceCounter {
   platform::Font* previousFont = nullptr;
   std::int32_t penStyle = 0;  // a platform::PenStyle value
   platform::Surface* ownedDeviceContext = nullptr;
+  double scale = 1.0;
+  CPosition screenOrigin;  // the window's client origin in screen pixels
+
+  // A point of the drawing space (offset not yet added) on the surface.
+  CPosition toSurface(const CPosition& point) const;
 
   // For the offscreen constructors, which make their own surface first.
   struct NoSurfaceYet {};

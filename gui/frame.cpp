@@ -17,6 +17,7 @@
 #include "gui/platform/image.h"
 #include "gui/platform/input.h"
 #include "gui/platform/ole.h"
+#include "gui/scale_factor.h"
 #include "shell/aeffect.h"
 
 std::int32_t gKnobMode = 0;
@@ -50,9 +51,11 @@ void releaseWindowClass() {
 
 // ---- construction ----
 
-CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, CFrameEditor* owner)
+CFrame::CFrame(const CRectangle& rect, platform::NativeWindow parent, CFrameEditor* owner,
+               double scaleFactor)
     : CViewContainer(rect, nullptr, nullptr), editor(owner), parentWindow(parent) {
   parentFrame = this;
+  if (scaleFactor > 0.0) scale = scaleFactor;
   platform::oleInitialize();
 
   gAlphaBlendFn = nullptr;
@@ -75,8 +78,9 @@ bool CFrame::createWindow(platform::NativeWindow parent) {
     platform::registerWindowClass(windowClassName, &CFrame::frameWindowProc, gLibraryModule);
     mouseButtonsSwapped = platform::mouseButtonsSwapped();
   }
-  frameWindow = platform::createChildWindow(windowClassName, "Window", parent, bounds.width(),
-                                            bounds.height(), gLibraryModule);
+  frameWindow = platform::createChildWindow(windowClassName, "Window", parent,
+                                            toPixels(bounds.width(), scale),
+                                            toPixels(bounds.height(), scale), gLibraryModule);
   if (!frameWindow) {
     // No window: give the class use back so that the class is not left registered.
     releaseWindowClass();
@@ -126,8 +130,11 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
   if (!frame) return false;
   switch (message.kind) {
     case platform::WindowMessageKind::paint: {
-      const CRectangle update(message.updateRect.left, message.updateRect.top,
-                              message.updateRect.right, message.updateRect.bottom);
+      // The views paint the 1x area that covers the window's update area.
+      const CRectangle update =
+          coveringRect(CRectangle(message.updateRect.left, message.updateRect.top,
+                                  message.updateRect.right, message.updateRect.bottom),
+                       frame->scale);
       COffscreenContext* buffer = frame->backBuffer();
       buffer->retain();  // the frame may drop its back buffer while painting
       frame->paintArea(buffer, update);
@@ -142,7 +149,8 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
       // editor from there: the frame then outlives the close until the press is handled.
       frame->retain();
       auto* context = new CDrawContext(frame, nullptr, window);
-      frame->mouseDown(context, CPosition(message.where.x, message.where.y),
+      frame->mouseDown(context,
+                       fromPixels(CPosition(message.where.x, message.where.y), frame->scale),
                        CDrawContext::mouseButtonsOf(message.inputState));
       context->release();
       frame->release();
@@ -150,8 +158,9 @@ bool CFrame::frameWindowProc(platform::Window* window, const platform::WindowMes
     }
     case platform::WindowMessageKind::wheel: {
       auto* context = new CDrawContext(frame, nullptr, window);
-      const platform::WindowPoint where =
+      const platform::WindowPoint pixel =
           platform::screenToClient(platform::nativeWindow(window), message.where);
+      const CPosition where = fromPixels(CPosition(pixel.x, pixel.y), frame->scale);
       const float distance = static_cast<float>(message.wheelDelta) / 120.0f;
       if (message.sideways)
         frame->handleWheelOnAxis(context, CPosition(where.x, where.y), kWheelAxisHorizontal,
@@ -336,7 +345,7 @@ bool CFrame::mouseLocation(CPosition& where) {
     x -= rect.left;
     y -= rect.top;
   }
-  where = CPosition(x, y);
+  where = fromPixels(CPosition(x, y), scale);
   return true;
 }
 
@@ -519,46 +528,61 @@ bool CFrame::setSize(int32_t width, int32_t height) {
     backBuffer_->release();
     backBuffer_ = nullptr;
   }
-
-  if (editor && editor->requestHostResize(width, height)) {
-    bounds.right = bounds.left + width;
-    bounds.bottom = bounds.top + height;
-    if (frameWindow) platform::resizeWindow(platform::nativeWindow(frameWindow), width, height);
-    return true;
-  }
-
   bounds.right = bounds.left + width;
   bounds.bottom = bounds.top + height;
-  if (frameWindow) {
-    const int32_t allowance = 2 * platform::fixedFrameThickness();
-    int32_t extraWidth = 0;
-    int32_t extraHeight = 0;
-    platform::NativeWindow current = platform::nativeWindow(frameWindow);
-    if (allowance != 0) {
-      do {
-        platform::NativeWindow parent = platform::parentWindowOf(current);
-        if (!parent) break;
-        char className[1024] = "";
-        if (platform::windowClassName(parent, className, sizeof className) &&
-            std::strcmp(className, "MDIClient") == 0)
-          break;
-        platform::WindowRect currentRect;
-        platform::WindowRect parentRect;
-        platform::windowScreenRect(current, currentRect);
-        platform::windowScreenRect(parent, parentRect);
-        platform::resizeWindow(current, width + extraWidth, height + extraHeight);
-        extraWidth += rectWidth(parentRect) - rectWidth(currentRect);
-        extraHeight += rectHeight(parentRect) - rectHeight(currentRect);
-        // The parent is a window of the host that must not be resized.
-        if (extraWidth > 80 || extraHeight > 80) return true;
-        if (extraWidth < 0) extraWidth = 0;
-        if (extraHeight < 0) extraHeight = 0;
-        current = parent;
-      } while (extraWidth != allowance);
-    }
-    platform::resizeWindow(current, width + extraWidth, height + extraHeight);
+  if (resizeWindows()) CViewContainer::setBounds(CRectangle(0, 0, width, height));
+  return true;
+}
+
+bool CFrame::setScale(double value) {
+  if (!openFlag_ || !(value > 0.0) || value == scale) return false;
+  scale = value;
+  if (backBuffer_) {
+    backBuffer_->release();
+    backBuffer_ = nullptr;
   }
-  CViewContainer::setBounds(CRectangle(0, 0, width, height));
+  resizeWindows();
+  setDirty(true);
+  return true;
+}
+
+// Answers whether the frame should lay out its bounds afterwards, which it skips when the host
+// resized for it or when a window of the host stopped the walk up the parents.
+bool CFrame::resizeWindows() {
+  const int32_t width = toPixels(bounds.width(), scale);
+  const int32_t height = toPixels(bounds.height(), scale);
+  if (editor && editor->requestHostResize(width, height)) {
+    if (frameWindow) platform::resizeWindow(platform::nativeWindow(frameWindow), width, height);
+    return false;
+  }
+  if (!frameWindow) return true;
+  const int32_t allowance = 2 * platform::fixedFrameThickness();
+  int32_t extraWidth = 0;
+  int32_t extraHeight = 0;
+  platform::NativeWindow current = platform::nativeWindow(frameWindow);
+  if (allowance != 0) {
+    do {
+      platform::NativeWindow parent = platform::parentWindowOf(current);
+      if (!parent) break;
+      char className[1024] = "";
+      if (platform::windowClassName(parent, className, sizeof className) &&
+          std::strcmp(className, "MDIClient") == 0)
+        break;
+      platform::WindowRect currentRect;
+      platform::WindowRect parentRect;
+      platform::windowScreenRect(current, currentRect);
+      platform::windowScreenRect(parent, parentRect);
+      platform::resizeWindow(current, width + extraWidth, height + extraHeight);
+      extraWidth += rectWidth(parentRect) - rectWidth(currentRect);
+      extraHeight += rectHeight(parentRect) - rectHeight(currentRect);
+      // The parent is a window of the host that must not be resized.
+      if (extraWidth > 80 || extraHeight > 80) return false;
+      if (extraWidth < 0) extraWidth = 0;
+      if (extraHeight < 0) extraHeight = 0;
+      current = parent;
+    } while (extraWidth != allowance);
+  }
+  platform::resizeWindow(current, width + extraWidth, height + extraHeight);
   return true;
 }
 

@@ -53,7 +53,10 @@ class CFrame : public CViewContainer {
  public:
   // bounds start at (0, 0); parentWindow is the host's window (may be null: then there is no
   // window and every window operation is skipped); editor may be null and is not owned.
-  CFrame(const CRectangle& bounds, platform::NativeWindow parentWindow, CFrameEditor* editor);
+  // scale: the editor's scale (1, 1.5 or 2; see gui/scale_factor.h). The bounds and every
+  // view stay in 1x units; the window has the scaled size, and the frame maps its pixels.
+  CFrame(const CRectangle& bounds, platform::NativeWindow parentWindow, CFrameEditor* editor,
+         double scale = 1.0);
   // Destroys the window and every child (each released twice, as handed over). The editor
   // deletes the frame directly; views never hold a reference on it.
   ~CFrame() override;
@@ -123,6 +126,10 @@ class CFrame : public CViewContainer {
   virtual bool setUpdatesDisabled(bool value);
   // Paints view (a direct child) or else the whole frame at once.
   virtual void paintView(CView* view);
+  double getScale() const { return scale; }
+  // Changes the scale of an open frame: the window and the host's windows take the new size
+  // (as setSize does), and everything is drawn again. False when closed or unchanged.
+  bool setScale(double value);
   // Right-clicks go to handler first (null: none); not owned.
   void setContextClickHandler(CContextClickHandler* handler) { contextClickHandler = handler; }
 
@@ -160,6 +167,11 @@ class CFrame : public CViewContainer {
   CDrawContext* frameContext = nullptr;        // one counted reference while set
   bool standaloneFrame = false;
   platform::Cursor* defaultCursor = nullptr;
+  double scale = 1.0;
+
+ private:
+  // Sizes the frame's window and the host's windows for the frame's bounds at its scale.
+  bool resizeWindows();
 };
 
 }  // namespace QGUI

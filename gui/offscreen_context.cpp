@@ -7,6 +7,7 @@
 #include "gui/platform/draw_surface.h"
 #include "gui/platform/image.h"
 #include "gui/platform/window.h"
+#include "gui/scale_factor.h"
 
 namespace QGUI {
 
@@ -35,7 +36,9 @@ COffscreenContext::COffscreenContext(CFrame* frameArg, std::int32_t width, std::
   platform::Window* frameWindow = frame ? frame->getFrameWindow() : nullptr;
   platform::Surface* reference = platform::acquireWindowSurface(frameWindow);
   systemContext = platform::createMemorySurface(reference);
-  surfaceImage = platform::createCompatibleImage(reference, width, height);
+  // The size is in 1x units; the surface has the pixels of the frame's scale.
+  surfaceImage =
+      platform::createCompatibleImage(reference, toPixels(width, scale), toPixels(height, scale));
   if (reference) platform::releaseWindowSurface(frameWindow, reference);
   previousImage = platform::selectImage(systemContext, surfaceImage);
 
@@ -62,6 +65,8 @@ COffscreenContext::COffscreenContext(CDrawContext* source, CBitmap* bitmap, bool
 
   platform::Image* bitmapImage = bitmap ? bitmap->getPlatformBitmap() : nullptr;
   if (drawInBitmap && bitmapImage) {
+    // The bitmap's own image has its 1x pixels.
+    scale = 1.0;
     surfaceImage = bitmapImage;
     ownsSurface = false;
     previousImage = platform::selectImage(systemContext, surfaceImage);
@@ -69,7 +74,8 @@ COffscreenContext::COffscreenContext(CDrawContext* source, CBitmap* bitmap, bool
     return;
   }
   ownsSurface = true;
-  surfaceImage = platform::createCompatibleImage(reference, surfaceWidth, surfaceHeight);
+  surfaceImage = platform::createCompatibleImage(reference, toPixels(surfaceWidth, scale),
+                                                 toPixels(surfaceHeight, scale));
   previousImage = platform::selectImage(systemContext, surfaceImage);
   setUpSurface();
   const CRectangle whole(0, 0, surfaceWidth, surfaceHeight);
@@ -95,17 +101,19 @@ COffscreenContext::~COffscreenContext() {
 void COffscreenContext::copyIntoOffscreen(CDrawContext* source, const CRectangle& sourceRect,
                                           const CPosition& destination) {
   if (!source) return;
-  const CPosition from = sourceRect.topLeft() + source->offset;
-  platform::copyBits(systemContext, destination.x, destination.y, sourceRect.width(),
-                     sourceRect.height(), source->getSystemContext(), from.x, from.y);
+  const CRectangle from = source->surfaceRect(sourceRect);
+  const CPosition to = toPixels(destination, scale);
+  platform::copyBits(systemContext, to.x, to.y, from.width(), from.height(),
+                     source->getSystemContext(), from.left, from.top);
 }
 
 void COffscreenContext::copyOffscreenTo(CDrawContext* destination, const CRectangle& destRect,
                                         const CPosition& sourcePoint) {
   if (!destination) return;
-  const CPosition to = destRect.topLeft() + destination->offset;
-  platform::copyBits(destination->getSystemContext(), to.x, to.y, destRect.width(),
-                     destRect.height(), systemContext, sourcePoint.x, sourcePoint.y);
+  const CRectangle to = destination->surfaceRect(destRect);
+  const CPosition from = toPixels(sourcePoint, scale);
+  platform::copyBits(destination->getSystemContext(), to.left, to.top, to.width(), to.height(),
+                     systemContext, from.x, from.y);
 }
 
 }  // namespace QGUI

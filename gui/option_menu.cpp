@@ -12,6 +12,7 @@
 #include "gui/library_module.h"
 #include "gui/option_menu_scheme.h"
 #include "gui/platform/popup_menu.h"
+#include "gui/scale_factor.h"
 #include "shell/aeffect.h"
 
 namespace QGUI {
@@ -321,12 +322,15 @@ bool COptionMenu::popup(CFrame* frame, const CPosition& where) {
   PopupTree::Way way;
   platform::PopupMenuParams params;
   params.parent = frame->getFrameWindow();
-  params.x = where.x;
-  params.y = where.y;
+  // The menu is a window of its own, placed in pixels, its text as large as the editor's.
+  const double scale = frame->getScale();
+  params.x = toPixels(where.x, scale);
+  params.y = toPixels(where.y, scale);
   params.items = COptionMenuTreeBuilder::build(this, tree, way);
   platform::PopupMenuStyle style;
   if (scheme) {
     scheme->toStyle(style);
+    style.fontHeight = toPixels(style.fontHeight, scale);
     params.style = &style;
   }
   params.module = gLibraryModule;

@@ -11,6 +11,7 @@
 #include "gui/library_module.h"
 #include "gui/platform/text_entry.h"
 #include "gui/platform/text_entry_keys.h"
+#include "gui/scale_factor.h"
 #include "shell/aeffect.h"
 
 namespace QGUI {
@@ -127,6 +128,9 @@ void CTextEdit::focusGained(CDrawContext* context) {
     }
   }
   if (context) r.offset(context->offset);
+  // The entry is a window of its own, placed in pixels.
+  const double scale = parentFrame ? parentFrame->getScale() : 1.0;
+  r = toPixels(r, scale);
 
   platform::TextEntryParams params;
   params.parent = parentFrame ? parentFrame->getFrameWindow() : nullptr;
@@ -157,8 +161,8 @@ void CTextEdit::focusGained(CDrawContext* context) {
   }
 
   // The entry's font is always of normal weight, whatever the field's face says.
-  editFont =
-      platform::createTextEntryFont(fontEntry(fontId).faceName, editFontHeight(), kNormalWeight);
+  editFont = platform::createTextEntryFont(fontEntry(fontId).faceName,
+                                           toPixels(editFontHeight(), scale), kNormalWeight);
   if (editFont) platform::setTextEntryFont(editWindow, editFont);
 }
 
