@@ -1,14 +1,17 @@
 // Draws the editor artwork of both plug-ins: the 752 x 80 panel of each library (8-bit RGB) and
-// the shared knob strip of 61 images of 80 x 80 (8-bit RGBA). Deterministic: the same fonts and
-// libraries give the same files byte for byte, so the committed images can be regenerated and
-// compared.
+// the shared knob strip of 61 images of 80 x 80 (8-bit RGBA), each also at 150 % and 200 % for
+// screens set to a larger scale. Deterministic: the same fonts and libraries give the same files
+// byte for byte, so the committed images can be regenerated and compared.
 //
 //   make_artwork <resources folder> [preview.png]
 //
 // writes <folder>/lunivex/panel.png, <folder>/dravimo/panel.png and <folder>/knob_strip.png, the
-// toolkit's control images in <folder>/controls/ (buttons, switches, rocker, slider, movie and
-// digit strips, meter, splash picture; see kControlImages), and optionally a picture at twice
-// the size of both panels with knobs at their ends and middle, as an editor shows them.
+// same at 150 % and 200 % beside them (panel@150.png, panel@200.png, knob_strip@150.png,
+// knob_strip@200.png: 1128 x 120 and 1504 x 160 panels, strips of 120 x 120 and 160 x 160
+// images), the toolkit's control images in <folder>/controls/ (buttons, switches, rocker,
+// slider, movie and digit strips, meter, splash picture; see kControlImages), and optionally a
+// picture at twice the size of both panels with knobs at their ends and middle, as an editor
+// shows them.
 #include <cairo.h>
 
 #include <cmath>
@@ -366,10 +369,30 @@ bool writePng(const std::string& path, cairo_surface_t* surface, bool withAlpha)
   return false;
 }
 
-bool makePanel(const std::string& path, const PanelText& text) {
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kPanelWidth, kPanelHeight);
+// The scales the images are drawn at, and the file name suffix of each. The drawing code works
+// in the 1x units throughout; the scale only changes the transformation, so lines, gradients
+// and text are drawn at the larger size rather than enlarged from the 1x pixels.
+struct Scale {
+  int percent;
+  const char* suffix;
+};
+constexpr Scale kScales[] = {{100, ""}, {150, "@150"}, {200, "@200"}};
+
+int scaled(int size, const Scale& scale) {
+  return (size * scale.percent + 50) / 100;
+}
+
+cairo_t* createScaled(cairo_surface_t* surface, const Scale& scale) {
   cairo_t* cr = cairo_create(surface);
+  // At 100 % the transformation stays untouched, so the 1x files do not depend on it.
+  if (scale.percent != 100) cairo_scale(cr, scale.percent / 100.0, scale.percent / 100.0);
+  return cr;
+}
+
+bool makePanel(const std::string& path, const PanelText& text, const Scale& scale) {
+  cairo_surface_t* surface = cairo_image_surface_create(
+      CAIRO_FORMAT_RGB24, scaled(kPanelWidth, scale), scaled(kPanelHeight, scale));
+  cairo_t* cr = createScaled(surface, scale);
   drawPanel(cr, text);
   cairo_destroy(cr);
   const bool ok = writePng(path, surface, false);
@@ -377,10 +400,11 @@ bool makePanel(const std::string& path, const PanelText& text) {
   return ok;
 }
 
-bool makeKnobStrip(const std::string& path) {
+bool makeKnobStrip(const std::string& path, const Scale& scale) {
+  const int size = scaled(kKnobSize, scale);
   cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kKnobSize, kKnobSize * kKnobFrames);
-  cairo_t* cr = cairo_create(surface);
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size * kKnobFrames);
+  cairo_t* cr = createScaled(surface, scale);
   for (int i = 0; i < kKnobFrames; ++i) drawKnob(cr, i, double(i) * kKnobSize);
   cairo_destroy(cr);
   const bool ok = writePng(path, surface, true);
@@ -672,9 +696,13 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   const PanelText lunivex{"LUNIVEX", {"LEFT", "RIGHT"}};
   const PanelText dravimo{"DRAVIMO", {"CHANNEL 1", "CHANNEL 2"}};
-  bool ok = makePanel(folder + "/lunivex/panel.png", lunivex);
-  ok = makePanel(folder + "/dravimo/panel.png", dravimo) && ok;
-  ok = makeKnobStrip(folder + "/knob_strip.png") && ok;
+  bool ok = true;
+  for (const Scale& scale : kScales) {
+    const std::string png = std::string(scale.suffix) + ".png";
+    ok = makePanel(folder + "/lunivex/panel" + png, lunivex, scale) && ok;
+    ok = makePanel(folder + "/dravimo/panel" + png, dravimo, scale) && ok;
+    ok = makeKnobStrip(folder + "/knob_strip" + png, scale) && ok;
+  }
   ok = makeControlImages(folder) && ok;
   if (!ok) std::fprintf(stderr, "could not write the images into %s\n", folder.c_str());
   if (ok && argc == 3 && !makePreview(folder, argv[2])) {

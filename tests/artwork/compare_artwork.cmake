@@ -1,6 +1,10 @@
-# Runs the artwork generator into a scratch folder and compares each image it draws with the
-# committed one. -DGENERATOR=program -DCOMMITTED=resources folder -DDRAWN=scratch folder
-set(images lunivex/panel.png dravimo/panel.png knob_strip.png)
+# Runs the artwork generator into a scratch folder and compares each image it draws (the
+# editor's at every scale, the controls') with the committed one. -DGENERATOR=program
+# -DCOMMITTED=resources folder -DDRAWN=scratch folder
+set(images "")
+foreach(suffix "" @150 @200)
+  list(APPEND images lunivex/panel${suffix}.png dravimo/panel${suffix}.png knob_strip${suffix}.png)
+endforeach()
 foreach(control on_off_button kick_button movie_strip switch_strip rocker slider_back
     slider_handle digits vu_on vu_off splash menu_arrow)
   list(APPEND images controls/${control}.png)

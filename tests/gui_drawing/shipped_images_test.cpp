@@ -1,10 +1,14 @@
 // The editor images that a library carries: found by type "PNG" and id in the program's own
-// module, byte for byte the committed files, with the sizes the editor lays itself out by; and a
-// knob image blended over the panel, checked against a blend of the files decoded separately.
+// module, byte for byte the committed files, with the sizes the editor lays itself out by, at
+// each scale; the larger images the same picture as the 1x ones; and a knob image blended over
+// the panel, checked against a blend of the files decoded separately.
 // Linked into one program per library, beside that library's images; kShippedLibrary names it.
+#include "shipped_images.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numeric>
 #include <string>
 
 #include "drawing_test_support.h"
@@ -32,6 +36,11 @@ std::string panelFile() {
 std::string knobFile() {
   return drawing_test::resourcesFolder() + "/knob_strip.png";
 }
+std::string fileOf(const drawing_test::ShippedImage& image) {
+  return drawing_test::resourcesFolder() + "/" +
+         (image.perLibrary ? std::string(drawing_test::kShippedLibrary) + "/" : std::string()) +
+         image.file;
+}
 
 class ShippedImagesTest : public ::testing::Test {
  protected:
@@ -48,22 +57,25 @@ class ShippedImagesTest : public ::testing::Test {
   void* saved = nullptr;
 };
 
-TEST_F(ShippedImagesTest, ResourcesAreTheCommittedFiles) {
-  struct Case {
-    std::int32_t id;
-    std::string file;
-  } cases[] = {{kPanelId, panelFile()}, {kKnobId, knobFile()}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
+TEST_F(ShippedImagesTest, ResourcesAreTheCommittedFilesWithTheirSizes) {
+  for (const drawing_test::ShippedImage& image : drawing_test::kShippedImages) {
+    SCOPED_TRACE(fileOf(image));
     platform::ResourceBytes bytes;
-    ASSERT_TRUE(platform::findResource(gLibraryModule, "PNG", c.id, bytes));
-    const auto file = drawing_test::readFile(c.file);
+    ASSERT_TRUE(platform::findResource(gLibraryModule, "PNG", image.id, bytes));
+    const auto file = drawing_test::readFile(fileOf(image));
     ASSERT_FALSE(file.empty());
     ASSERT_EQ(bytes.size, file.size());
     EXPECT_TRUE(std::equal(file.begin(), file.end(), bytes.data));
+    drawing_test::PngSize size;
+    ASSERT_TRUE(drawing_test::readPngSize(bytes.data, bytes.size, size));
+    EXPECT_EQ(size.width, image.width);
+    EXPECT_EQ(size.height, image.height);
   }
   platform::ResourceBytes none;
-  EXPECT_FALSE(platform::findResource(gLibraryModule, "PNG", 130, none));
+  for (std::int32_t id : {130, 1130, 2130, 3128, 3129}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(platform::findResource(gLibraryModule, "PNG", id, none));
+  }
   EXPECT_FALSE(platform::findResource(gLibraryModule, "BITMAP", kPanelId, none));
   // The id is a 16-bit integer id.
   EXPECT_TRUE(platform::findResource(gLibraryModule, "PNG", 0x10000 + kPanelId, none));
@@ -83,15 +95,74 @@ TEST_F(ShippedImagesTest, PanelAndKnobStripLoadWithTheirSizes) {
 }
 
 TEST_F(ShippedImagesTest, KnobStripIsTransparentOutsideTheKnobAndOpaqueInside) {
-  RgbaImage strip;
-  ASSERT_TRUE(drawing_test::decodePngFile(knobFile(), strip));
-  for (std::int32_t frame = 0; frame < kKnobFrames; frame += 10) {
-    SCOPED_TRACE(frame);
-    const std::int32_t top = frame * kKnobSize;
-    EXPECT_EQ(strip.at(0, top)[3], 0);  // corners
-    EXPECT_EQ(strip.at(kKnobSize - 1, top + kKnobSize - 1)[3], 0);
-    EXPECT_EQ(strip.at(kKnobSize / 2, top + kKnobSize / 2)[3], 255);  // centre
-    EXPECT_EQ(strip.at(kKnobSize / 2 + 20, top + kKnobSize / 2)[3], 255);
+  // At every scale, so that each image of a larger strip sits in its own square.
+  for (const drawing_test::ShippedImage& image : drawing_test::kShippedImages) {
+    if (image.perLibrary) continue;
+    SCOPED_TRACE(image.file);
+    RgbaImage strip;
+    ASSERT_TRUE(drawing_test::decodePngFile(fileOf(image), strip));
+    const std::int32_t size = image.width;
+    ASSERT_EQ(strip.height, size * kKnobFrames);
+    for (std::int32_t frame = 0; frame < kKnobFrames; frame += 10) {
+      SCOPED_TRACE(frame);
+      const std::int32_t top = frame * size;
+      EXPECT_EQ(strip.at(0, top)[3], 0);  // corners
+      EXPECT_EQ(strip.at(size - 1, top + size - 1)[3], 0);
+      EXPECT_EQ(strip.at(size / 2, top + size / 2)[3], 255);  // centre
+      EXPECT_EQ(strip.at(size / 2 + size / 4, top + size / 2)[3], 255);
+    }
+  }
+}
+
+// The images drawn at 150 % and 200 % show what the 1x ones show, in the same places: each
+// block of the 1x image (2 x 2 pixels for 150 %, 1 x 1 for 200 %) has about the colour and
+// coverage of the block it becomes (3 x 3, 2 x 2). Only edges, drawn sharper, differ.
+TEST_F(ShippedImagesTest, LargerImagesShowTheOneXPictureAtScale) {
+  const drawing_test::ShippedImage* oneX = nullptr;
+  for (const drawing_test::ShippedImage& image : drawing_test::kShippedImages) {
+    if (image.id < 1000) {
+      oneX = &image;
+      continue;
+    }
+    SCOPED_TRACE(image.file);
+    RgbaImage small, large;
+    ASSERT_TRUE(drawing_test::decodePngFile(fileOf(*oneX), small));
+    ASSERT_TRUE(drawing_test::decodePngFile(fileOf(image), large));
+    const std::int32_t percent = image.width * 100 / oneX->width;
+    const std::int32_t common = std::gcd(percent, 100);
+    const std::int32_t smallBlock = 100 / common, largeBlock = percent / common;
+    ASSERT_EQ(large.width * smallBlock, small.width * largeBlock);
+    ASSERT_EQ(large.height * smallBlock, small.height * largeBlock);
+
+    // Average of a block: colour weighted by coverage, and the coverage.
+    auto average = [](const RgbaImage& image, std::int32_t left, std::int32_t top,
+                      std::int32_t block, double out[4]) {
+      out[0] = out[1] = out[2] = out[3] = 0;
+      for (std::int32_t y = top; y < top + block; ++y)
+        for (std::int32_t x = left; x < left + block; ++x) {
+          const std::uint8_t* p = image.at(x, y);
+          for (int c = 0; c < 3; ++c) out[c] += p[c] * p[3] / 255.0;
+          out[3] += p[3];
+        }
+      for (int c = 0; c < 4; ++c) out[c] /= block * block;
+    };
+    double total = 0, worst = 0;
+    std::int64_t blocks = 0;
+    for (std::int32_t by = 0; by < small.height / smallBlock; ++by)
+      for (std::int32_t bx = 0; bx < small.width / smallBlock; ++bx) {
+        double a[4], b[4];
+        average(small, bx * smallBlock, by * smallBlock, smallBlock, a);
+        average(large, bx * largeBlock, by * largeBlock, largeBlock, b);
+        for (int c = 0; c < 4; ++c) {
+          total += std::abs(a[c] - b[c]);
+          worst = std::max(worst, std::abs(a[c] - b[c]));
+        }
+        ++blocks;
+      }
+    const double mean = total / (blocks * 4.0);
+    // Drawn so, the mean is below 0.7 of 255 for every image; a picture out of place or out of
+    // scale is several times that.
+    EXPECT_LT(mean, 2.0) << "the most different block is " << worst << " apart";
   }
 }
 

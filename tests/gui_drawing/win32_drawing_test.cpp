@@ -13,6 +13,7 @@
 #include "gui/offscreen_context.h"
 #include "gui/platform/image.h"
 #include "gui/platform/resources.h"
+#include "shipped_images.h"
 
 namespace {
 
@@ -129,6 +130,20 @@ TEST_F(Win32DrawingTest, ShippedImagesLoadBottomUpAndPremultiplied) {
   const std::uint8_t* centre = pixels.topRow + 40 * pixels.rowStep + 40 * 4;
   EXPECT_EQ(centre[3], 255);
   EXPECT_LE(centre[1], 254);
+}
+
+TEST_F(Win32DrawingTest, ShippedImagesAtEveryScaleAreInTheResourceSection) {
+  for (const drawing_test::ShippedImage& image : drawing_test::kShippedImages) {
+    SCOPED_TRACE(image.file);
+    platform::ResourceBytes bytes;
+    ASSERT_TRUE(platform::findResource(gLibraryModule, "PNG", image.id, bytes));
+    drawing_test::PngSize size;
+    ASSERT_TRUE(drawing_test::readPngSize(bytes.data, bytes.size, size));
+    EXPECT_EQ(size.width, image.width);
+    EXPECT_EQ(size.height, image.height);
+  }
+  platform::ResourceBytes none;
+  EXPECT_FALSE(platform::findResource(gLibraryModule, "PNG", 3128, none));
 }
 
 TEST_F(Win32DrawingTest, KnobBlendsOverThePanel) {
