@@ -28,8 +28,8 @@ namespace QGUI::platform::headless {
 
 // Forgets every window (without sending messages), class, cursor, posted paint, input script
 // and popup menu script and record, and sets the clock to 0, the double-click time to 500 ms,
-// the border thickness to 3, the pointer to (0, 0) with nothing held and the screen to
-// 1920 x 1080. Tests call it in their fixture.
+// the border thickness to 3, the pointer to (0, 0) with nothing held, the screen to
+// 1920 x 1080 and the display scale to 1. Tests call it in their fixture.
 void reset();
 
 // ---- windows -----------------------------------------------------------------------------
@@ -66,6 +66,10 @@ bool classRegistered(const char* className);
 std::uint32_t windowPixel(NativeWindow window, std::int32_t x, std::int32_t y);
 
 void setFixedFrameThickness(std::int32_t pixels);
+
+// What displayScale answers for every window from now on (as a system set to that scale would;
+// values below 1 answer 1).
+void setDisplayScale(double scale);
 
 // ---- input and clock ------------------------------------------------------------------------
 

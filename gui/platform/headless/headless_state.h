@@ -10,6 +10,8 @@ void resetWindows();
 void resetInput();
 // Forget the popup menu scripts, the last menu and the screen.
 void resetPopupMenus();
+// Put the display scale back to 1.
+void resetDisplayScale();
 // The window side of dispatchOnePendingPaint.
 bool dispatchOnePaint();
 

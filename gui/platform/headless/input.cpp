@@ -118,6 +118,7 @@ void reset() {
   headless_detail::resetWindows();
   headless_detail::resetInput();
   headless_detail::resetPopupMenus();
+  headless_detail::resetDisplayScale();
 }
 
 void setCursorPosition(std::int32_t x, std::int32_t y) {
