@@ -4,9 +4,11 @@
 #include "gui/draw_context.h"
 #include "gui/frame.h"
 #include "gui/library_module.h"
+#include "gui/platform/display_scale.h"
 #include "gui/platform/input.h"
 #include "gui/platform/ole.h"
 #include "gui/platform/window.h"
+#include "gui/scale_factor.h"
 #include "shell/audio_effect.h"
 #include "shell/audio_effect_x.h"
 #include "shell/module_instance.h"
@@ -33,9 +35,42 @@ AEffGUIEditor::~AEffGUIEditor() {
   QGUI::platform::oleUninitialize();
 }
 
+double AEffGUIEditor::menuScale = 0.0;
+
 bool AEffGUIEditor::getRect(ERect** rectOut) {
-  if (rectOut) *rectOut = &rect;
+  const double scale = frame ? frame->getScale() : editorScale();
+  if (scale == 1.0) {
+    if (rectOut) *rectOut = &rect;
+    return true;
+  }
+  auto scaled = [scale](VstInt16 value) {
+    return static_cast<VstInt16>(QGUI::toPixels(value, scale));
+  };
+  scaledRect = {scaled(rect.top), scaled(rect.left), scaled(rect.bottom), scaled(rect.right)};
+  if (rectOut) *rectOut = &scaledRect;
   return true;
+}
+
+double AEffGUIEditor::editorScale() const {
+  if (menuScale > 0.0) return menuScale;
+  if (hostScale > 0.0) return hostScale;
+  return QGUI::snapScale(QGUI::platform::displayScale(parentWindow));
+}
+
+void AEffGUIEditor::chooseScale(double scale) {
+  menuScale = scale > 0.0 ? QGUI::snapScale(scale) : 0.0;
+  applyScale();
+}
+
+bool AEffGUIEditor::requestHostScale(double factor) {
+  if (!(factor >= 1.0 && factor <= 4.0)) return false;
+  hostScale = QGUI::snapScale(factor);
+  applyScale();
+  return true;
+}
+
+void AEffGUIEditor::applyScale() {
+  if (frame) frame->setScale(editorScale());
 }
 
 void AEffGUIEditor::idle() {
@@ -64,7 +99,7 @@ bool AEffGUIEditor::onWheel(float distance) {
   auto* context = new QGUI::CDrawContext(frame, nullptr, nullptr);
   QGUI::platform::WindowRect windowRect;
   if (QGUI::platform::windowScreenRect(parentWindow, windowRect))
-    context->screenOffset = QGUI::CPosition(windowRect.left, windowRect.top);
+    context->setScreenOrigin(QGUI::CPosition(windowRect.left, windowRect.top));
   QGUI::CPosition where;
   context->queryMousePosition(where);
   const bool handled = frame->handleWheel(context, where, distance);

@@ -23,6 +23,7 @@ class AEffGUIEditor : public AEffEditor, public QGUI::CFrameEditor {
   // Releases the OLE initialisation of the constructor; does not touch the frame.
   ~AEffGUIEditor() override;
 
+  // The rectangle at the editor's scale: rect itself at 1.
   bool getRect(ERect** rect) override;
   void idle() override;
   bool onKeyDown(VstKeyCode& keyCode) override;
@@ -49,10 +50,27 @@ class AEffGUIEditor : public AEffEditor, public QGUI::CFrameEditor {
 
   QGUI::CFrame* getFrame() const { return frame; }
 
+  // The editor's scale (1, 1.5 or 2), first match wins: the size chosen in an editor's menu, the
+  // host's request, the display's scale where the host's window is (or the default screen's
+  // while there is none), else 1. Editor thread.
+  double editorScale() const;
+  // The menu's choice: every editor of the library opens at that scale from now on, while the
+  // library stays loaded (0 takes the choice back). An open editor takes it at once.
+  void chooseScale(double scale);
+  static double chosenScale() { return menuScale; }
+  // A host's request to draw at factor times the size (any factor from 1 to 4; snapped).
+  // False for a factor outside that range. An open editor takes it at once.
+  bool requestHostScale(double factor);
+
  protected:
-  ERect rect;                   // size reported to the host; the concrete editor fills it in
-  std::uint32_t nextIdleTicks;  // tick count before which idleStep only sleeps
-  bool inIdleStep;              // true only while idleStep waits for the host's idle call
-  bool inIdleRedraw = false;    // true only while idleStep runs the idle redraw
-  QGUI::CFrame* frame;          // owned while open; null while closed
+  // Resizes an open frame to the editor's scale (through the host, see requestHostResize).
+  void applyScale();
+  static double menuScale;       // 0 while nothing was chosen
+  double hostScale = 0.0;        // 0 while the host asked for nothing
+  ERect scaledRect{0, 0, 0, 0};  // what getRect answers at a scale other than 1
+  ERect rect;                    // size reported to the host; the concrete editor fills it in
+  std::uint32_t nextIdleTicks;   // tick count before which idleStep only sleeps
+  bool inIdleStep;               // true only while idleStep waits for the host's idle call
+  bool inIdleRedraw = false;     // true only while idleStep runs the idle redraw
+  QGUI::CFrame* frame;           // owned while open; null while closed
 };

@@ -80,8 +80,8 @@ bool LunivexEditor::open(void* ptr) {
   editorThread.store(std::this_thread::get_id());
   pendingChanges.store(0);  // everything below reads the current values
 
-  auto* newFrame =
-      new CFrame(CRectangle(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()), ptr, this);
+  auto* newFrame = new CFrame(CRectangle(0, 0, panelBitmap->getWidth(), panelBitmap->getHeight()),
+                              ptr, this, editorScale());
   auto* knobStrip = new CBitmap(kKnobResource);
 
   auto addKnob = [&](const CRectangle& where, std::int32_t tag, VstInt32 index) {
@@ -295,9 +295,13 @@ bool LunivexEditor::lineUpRunning() const {
   return lineUp && lineUp->state() == qln::alignment::LineUp::State::listening;
 }
 
+bool LunivexEditor::setHostScale(float factor) {
+  return requestHostScale(factor);
+}
+
 bool LunivexEditor::contextClick(CFrame* clicked, const CPosition& where) {
-  enum Action { kStart, kCancel, kReset };
-  Action actions[2];
+  enum Action { kStart, kCancel, kReset, kNothing, kSize100, kSize150, kSize200 };
+  Action actions[7];
   int count = 0;
   auto* menu = new COptionMenu(CRectangle(where.x, where.y, where.x + 1, where.y + 1), nullptr, 0);
   if (lineUp) {
@@ -307,6 +311,14 @@ bool LunivexEditor::contextClick(CFrame* clicked, const CPosition& where) {
   }
   menu->addEntry(kResetEntry);
   actions[count++] = kReset;
+  menu->addSeparator();
+  actions[count++] = kNothing;
+  const double current = clicked->getScale();
+  const double sizes[3] = {1.0, 1.5, 2.0};
+  for (int size = 0; size < 3; ++size) {
+    menu->addEntry(kSizeEntries[size], -1, sizes[size] == current ? kMenuEntryChecked : 0);
+    actions[count++] = static_cast<Action>(kSize100 + size);
+  }
   const bool chosen = menu->popup(clicked, where);
   const std::int32_t index = menu->getLastResult();
   menu->release();
@@ -321,6 +333,13 @@ bool LunivexEditor::contextClick(CFrame* clicked, const CPosition& where) {
       break;
     case kReset:
       resetDelays();
+      break;
+    case kNothing:
+      break;
+    case kSize100:
+    case kSize150:
+    case kSize200:
+      chooseScale(actions[index] == kSize100 ? 1.0 : actions[index] == kSize150 ? 1.5 : 2.0);
       break;
   }
   return true;

@@ -9,11 +9,12 @@
 // So views are only ever touched on the editor thread.
 //
 // A right-click anywhere on the panel opens a menu: "Line up the channels" (while none runs;
-// "Cancel line-up" while one does) where the effect records its two inputs, and "Reset both
-// delays to 0". A line-up listens to the inputs while the host plays, analysed a slice per
-// idle, then sets the earlier channel's delay to the lag and the later one's to 0, each in a
-// gesture of its own, and the readout tells what it found (or why it set nothing) until a
-// control is touched or half a minute has passed.
+// "Cancel line-up" while one does) where the effect records its two inputs, "Reset both
+// delays to 0", and the editor's size (100 %, 150 % or 200 %; see AEffGUIEditor::editorScale). A
+// line-up listens to the inputs while the host plays, analysed a slice per idle, then sets the
+// earlier channel's delay to the lag and the later one's to 0, each in a gesture of its own, and
+// the readout tells what it found (or why it set nothing) until a control is touched or half a
+// minute has passed.
 #pragma once
 
 #include <atomic>
@@ -58,6 +59,8 @@ class LunivexEditor : public AEffGUIEditor,
   static constexpr const char* kLineUpEntry = "Line up the channels";
   static constexpr const char* kCancelEntry = "Cancel line-up";
   static constexpr const char* kResetEntry = "Reset both delays to 0";
+  // Below a separator, the editor's sizes; the current one is checked.
+  static constexpr const char* kSizeEntries[3] = {"Size: 100 %", "Size: 150 %", "Size: 200 %"};
   // How long a line-up's result stays in the readout without a touch, ms.
   static constexpr std::uint32_t kMessageMilliseconds = 30000;
 
@@ -77,6 +80,8 @@ class LunivexEditor : public AEffGUIEditor,
   // any other index (the sample rate changed): the sample fields and the readout. value is not
   // used: the views read back what the effect holds. Any thread.
   void parameterChanged(VstInt32 index, float value) override;
+  // The host's scale request (see AEffGUIEditor::requestHostScale).
+  bool setHostScale(float factor) override;
   // tag: a control tag, passed to the host as the index of the parameter it drives.
   void beginEdit(VstInt32 tag) override;
   void endEdit(VstInt32 tag) override;

@@ -141,7 +141,8 @@ TEST_F(LineUpEditorTest, MenuOffersALineUpOnlyWhereThereAreTwoInputs) {
   hl::pressButton(QGUI::platform::nativeWindow(editor()->getFrame()->getFrameWindow()), 100, 40,
                   QGUI::platform::physicalRightButton);  // over a knob: the menu all the same
   EXPECT_EQ(menuTitles(),
-            (std::vector<std::string>{"Line up the channels", "Reset both delays to 0"}));
+            (std::vector<std::string>{"Line up the channels", "Reset both delays to 0", "",
+                                      "Size: 100 %", "Size: 150 %", "Size: 200 %"}));
   EXPECT_FALSE(editor()->lineUpRunning());
   EXPECT_TRUE(edits().empty());
   effect.reset();
@@ -151,7 +152,8 @@ TEST_F(LineUpEditorTest, MenuOffersALineUpOnlyWhereThereAreTwoInputs) {
   effect->setParameter(1, 0.25f);
   hostCalls.calls.clear();
   choose("Reset both delays to 0");
-  EXPECT_EQ(menuTitles(), std::vector<std::string>{"Reset both delays to 0"});
+  EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Reset both delays to 0", "", "Size: 100 %",
+                                                    "Size: 150 %", "Size: 200 %"}));
   EXPECT_EQ(effect->getParameter(0), 0.0f);
   EXPECT_EQ(effect->getParameter(1), 0.0f);
   EXPECT_EQ(edits(), (std::vector<std::string>{"begin 0", "automate 0", "end 0", "begin 1",
@@ -289,7 +291,8 @@ TEST_F(LineUpEditorTest, CancelledFromTheMenuByClosingOrByDestroyingTheEffect) {
   choose("Line up the channels");
   ASSERT_TRUE(editor()->lineUpRunning());
   choose("Cancel line-up");
-  EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Cancel line-up", "Reset both delays to 0"}));
+  EXPECT_EQ(menuTitles(), (std::vector<std::string>{"Cancel line-up", "Reset both delays to 0", "",
+                                                    "Size: 100 %", "Size: 150 %", "Size: 200 %"}));
   EXPECT_FALSE(editor()->lineUpRunning());
   EXPECT_EQ(readout()[0], "Sample Rate, Hz: 48000");
 
