@@ -145,6 +145,66 @@ TEST_P(X11KnobDragTest, DragBracketsAutomationAndEndsAtTheDraggedValue) {
 INSTANTIATE_TEST_SUITE_P(IdleRates, X11KnobDragTest, ::testing::Values(15, 200),
                          [](const auto& info) { return std::to_string(info.param) + "Hz"; });
 
+// ---- at 200 %
+// ------------------------------------------------------------------------------------
+
+// The editor asked for 200 % by the host: the window is twice the size, a drag over twice the
+// pixels turns the knob as far as the drag at 100 % does, and a field clicked at twice its
+// position opens its entry there and stores what is typed.
+TEST_F(X11EditorTest, AtTwiceTheSizeDragsAndTypedValuesMatchTheSameMovementAtOnce) {
+  constexpr int kScale = 2;
+  plughost::Host host;
+  OpenEditor editor(host, kLunivex.path, {0.25f, 0.7f}, float(kScale));
+  ASSERT_TRUE(editor.isOpen());
+  ASSERT_TRUE(editor.waitPainted());
+  const std::vector<::Window> frames = input.children(editor.hostWindow());
+  ASSERT_EQ(frames.size(), 1u);
+  XWindowAttributes attributes;
+  ASSERT_NE(XGetWindowAttributes(input.get(), frames[0], &attributes), 0);
+  EXPECT_EQ(attributes.width, 752 * kScale);
+  EXPECT_EQ(attributes.height, 80 * kScale);
+  editor.plugin().dispatch(effSetEditKnobMode, 0, 2);  // linear: 200 px at 100 % cover the range
+  x11test::StrayErrorWatch watch(input.get(), editor.hostDisplay());
+
+  int x = 0, y = 0;
+  input.origin(editor.hostWindow(), x, y);
+  int moves = 0;
+  host.setIdleHandler([&] {
+    if (moves < 5) {
+      ++moves;
+      input.moveTo(x + kScale * (kKnobX + 10 * moves), y + kScale * kKnobY);
+    } else if (moves == 5) {
+      ++moves;
+      input.button(1, false);
+    }
+  });
+  host.clearCalls();
+  input.moveTo(x + kScale * kKnobX, y + kScale * kKnobY);
+  input.button(1, true);
+  ASSERT_TRUE(editor.idleUntil([&] { return !callsOf(host, audioMasterEndEdit).empty(); }))
+      << "the drag never ended";
+  host.setIdleHandler({});
+  EXPECT_NEAR(editor.plugin().parameter(0), 0.25f + 50.0f / 200.0f, 0.006f);
+  EXPECT_FLOAT_EQ(editor.plugin().parameter(1), 0.7f);
+
+  // The second channel's millisecond field (354, 24, 402, 48 at 100 %).
+  host.clearCalls();
+  input.click(x + kScale * 378, y + kScale * 36);
+  ASSERT_TRUE(editor.idleUntil([&] { return input.children(frames[0]).size() == 1; }))
+      << "no entry opened";
+  const ::Window entry = input.children(frames[0])[0];
+  ASSERT_NE(XGetWindowAttributes(input.get(), entry, &attributes), 0);
+  EXPECT_EQ(attributes.x, 354 * kScale);
+  EXPECT_EQ(attributes.width, 48 * kScale);
+  input.typeText("5");
+  input.key("Return");
+  ASSERT_TRUE(editor.idleUntil([&] { return input.children(frames[0]).empty(); }));
+  EXPECT_NEAR(editor.plugin().parameter(1), 0.5f, 0.001f);
+  EXPECT_EQ(callsOf(host, audioMasterBeginEdit).size(), 1u);
+  EXPECT_EQ(callsOf(host, audioMasterEndEdit).size(), 1u);
+  EXPECT_EQ(watch.strayErrors(), 0);
+}
+
 // ---- wheel -------------------------------------------------------------------------------------
 
 TEST_F(X11EditorTest, WheelsTurnTheKnobUnderThePointerBothWays) {

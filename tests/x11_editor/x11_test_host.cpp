@@ -113,8 +113,8 @@ int StrayErrorWatch::strayErrors() const {
   return stray;
 }
 
-OpenEditor::OpenEditor(plughost::Host& host, const std::string& path,
-                       std::vector<float> parameters) {
+OpenEditor::OpenEditor(plughost::Host& host, const std::string& path, std::vector<float> parameters,
+                       float scale) {
   plugin_ = std::make_unique<plughost::Plugin>(path, host);
   plugin_->open();
   plugin_->setSampleRate(44100.0f);
@@ -122,6 +122,10 @@ OpenEditor::OpenEditor(plughost::Host& host, const std::string& path,
   for (std::size_t i = 0; i < parameters.size(); ++i)
     plugin_->setParameter(static_cast<VstInt32>(i), parameters[i]);
   plugin_->setMainsOn(true);
+  if (scale != 1.0f) {
+    plugin_->dispatch(effVendorSpecific, qlnFourCC('P', 'r', 'e', 'S'),
+                      qlnFourCC('A', 'e', 'C', 's'), nullptr, scale);
+  }
   const std::optional<ERect> rect = plugin_->editorRect();
   const int width = rect ? rect->right - rect->left : 400;
   const int height = rect ? rect->bottom - rect->top : 300;

@@ -56,7 +56,10 @@ class StrayErrorWatch {
 class OpenEditor {
  public:
   // Loads the plug-in, sets 44.1 kHz, the parameters given and opens the editor in a window.
-  OpenEditor(plughost::Host& host, const std::string& path, std::vector<float> parameters);
+  // scale other than 1: asked of the editor as a host that scales its windows does, before the
+  // window is sized.
+  OpenEditor(plughost::Host& host, const std::string& path, std::vector<float> parameters,
+             float scale = 1.0f);
   ~OpenEditor();  // closes the editor if still open, then the window, then the plug-in
 
   plughost::Plugin& plugin() { return *plugin_; }
