@@ -25,6 +25,7 @@ if(WIN32)
   else()
     set(_arch win32)
   endif()
+  set(QLN_WINE_ARCH ${_arch})
   set(QLN_WINE_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run ${_arch} ${CMAKE_BINARY_DIR}/wineprefix)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${QLN_WINE_RUN})
   # One wine prefix per build folder, made once; its server runs from before the first test to

@@ -140,9 +140,22 @@ void unregisterWindowClass(const char* className, ModuleHandle module) {
 Window* createChildWindow(const char* className, const char* title, NativeWindow parent,
                           std::int32_t width, std::int32_t height, ModuleHandle module) {
   if (!parent || !className) return nullptr;
-  HWND window = CreateWindowExA(
-      0, className, title, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, width,
-      height, asHwnd(parent), nullptr, static_cast<HINSTANCE>(module), nullptr);
+  const auto create = [&] {
+    return CreateWindowExA(
+        0, className, title, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, width,
+        height, asHwnd(parent), nullptr, static_cast<HINSTANCE>(module), nullptr);
+  };
+  HWND window = nullptr;
+  {
+    // The editor's own windows follow the DPI of the monitor they are on where the host's
+    // window lets them (a host window that hosts no other awareness makes its children share
+    // its own).
+    win32::PerMonitorDpiScope perMonitor;
+    window = create();
+  }
+  // A system that refused the child for its awareness still gets the window the host's
+  // awareness makes.
+  if (!window) window = create();
   return asWindow(window);
 }
 
