@@ -243,7 +243,7 @@ platform::Image* enlarged(const platform::ImagePixels& from, std::int32_t width,
     for (std::int32_t x = 0; x < width; ++x) {
       std::int32_t sx = std::int32_t((x + 0.5) * from.width / width);
       if (sx >= from.width) sx = from.width - 1;
-      std::memcpy(out + x * 4, in + sx * 4, 4);
+      std::memcpy(out + std::ptrdiff_t(x) * 4, in + std::ptrdiff_t(sx) * 4, 4);
     }
   }
   platform::imagePixelsChanged(image);

@@ -698,10 +698,17 @@ int main(int argc, char** argv) {
   const PanelText dravimo{"DRAVIMO", {"CHANNEL 1", "CHANNEL 2"}};
   bool ok = true;
   for (const Scale& scale : kScales) {
-    const std::string png = std::string(scale.suffix) + ".png";
-    ok = makePanel(folder + "/lunivex/panel" + png, lunivex, scale) && ok;
-    ok = makePanel(folder + "/dravimo/panel" + png, dravimo, scale) && ok;
-    ok = makeKnobStrip(folder + "/knob_strip" + png, scale) && ok;
+    // "<folder>/<name><suffix>.png"
+    auto path = [&](const char* name) {
+      std::string p = folder;
+      p += name;
+      p += scale.suffix;
+      p += ".png";
+      return p;
+    };
+    ok = makePanel(path("/lunivex/panel"), lunivex, scale) && ok;
+    ok = makePanel(path("/dravimo/panel"), dravimo, scale) && ok;
+    ok = makeKnobStrip(path("/knob_strip"), scale) && ok;
   }
   ok = makeControlImages(folder) && ok;
   if (!ok) std::fprintf(stderr, "could not write the images into %s\n", folder.c_str());
