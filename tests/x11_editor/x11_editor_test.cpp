@@ -417,7 +417,7 @@ TEST_F(X11EditorTest, RightClickMenuStartsALineUpThatSetsTheDelays) {
     ++menuIdles;
     // QLN_UPDATE_PICTURES=1 keeps the panel with its open menu for the README.
     if (menuIdles == 2 && std::getenv("QLN_UPDATE_PICTURES") != nullptr)
-      writeScreenArea(input.get(), x, y, 752 + 200, 80 + 70,
+      writeScreenArea(input.get(), x, y, 752 + 200, 80 + 150,
                       std::string(QLN_DOCS_DIR) + "/lunivex-menu.png");
     if (menuIdles == 3) {
       input.key("Down");
