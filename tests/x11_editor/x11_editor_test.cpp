@@ -29,10 +29,11 @@ struct Library {
   const char* name;
   const char* path;
   const char* picture;
+  const char* pictureAt200;
 };
 
-const Library kLunivex{"Lunivex", QLN_LUNIVEX_PATH, "lunivex-editor.png"};
-const Library kDravimo{"Dravimo", QLN_DRAVIMO_PATH, "dravimo-editor.png"};
+const Library kLunivex{"Lunivex", QLN_LUNIVEX_PATH, "lunivex-editor.png", "lunivex-editor@200.png"};
+const Library kDravimo{"Dravimo", QLN_DRAVIMO_PATH, "dravimo-editor.png", "dravimo-editor@200.png"};
 
 // The first knob and its linear drag: 200 pixels cover the range.
 constexpr int kKnobX = 104, kKnobY = 40;
@@ -48,13 +49,14 @@ testsupport::Picture toPicture(const plughost::WindowPixels& pixels) {
 }
 
 ::testing::AssertionResult showsReference(OpenEditor& editor, const Library& library,
-                                          const std::string& name) {
+                                          const std::string& name, bool at200 = false) {
   if (!editor.waitPainted()) return ::testing::AssertionFailure() << "never painted";
   plughost::WindowPixels pixels;
   if (!editor.window().capture(pixels)) return ::testing::AssertionFailure() << "no capture";
   testsupport::Picture expected(1, 1);
-  if (!testsupport::readPicturePng(std::string(QLN_DOCS_DIR) + "/" + library.picture, expected))
-    return ::testing::AssertionFailure() << "cannot read " << library.picture;
+  const char* picture = at200 ? library.pictureAt200 : library.picture;
+  if (!testsupport::readPicturePng(std::string(QLN_DOCS_DIR) + "/" + picture, expected))
+    return ::testing::AssertionFailure() << "cannot read " << picture;
   return testsupport::picturesMatch(toPicture(pixels), expected, 2, name);
 }
 
@@ -76,6 +78,14 @@ TEST_P(X11EditorPictureTest, ShowsTheHeadlessRendering) {
   OpenEditor editor(host, GetParam().path, {0.25f, 0.7f});
   ASSERT_TRUE(editor.isOpen());
   EXPECT_TRUE(showsReference(editor, GetParam(), GetParam().name));
+}
+
+// Asked for 200 % by the host, the window shows the headless rendering at 200 %.
+TEST_P(X11EditorPictureTest, ShowsTheHeadlessRenderingAtTwiceTheSize) {
+  plughost::Host host;
+  OpenEditor editor(host, GetParam().path, {0.25f, 0.7f}, 2.0f);
+  ASSERT_TRUE(editor.isOpen());
+  EXPECT_TRUE(showsReference(editor, GetParam(), std::string(GetParam().name) + "-200", true));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLibraries, X11EditorPictureTest, ::testing::Values(kLunivex, kDravimo),
