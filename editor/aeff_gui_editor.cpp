@@ -54,7 +54,14 @@ bool AEffGUIEditor::getRect(ERect** rectOut) {
 double AEffGUIEditor::editorScale() const {
   if (menuScale > 0.0) return menuScale;
   if (hostScale > 0.0) return hostScale;
-  return QGUI::snapScale(QGUI::platform::displayScale(parentWindow));
+  if (parentWindow) {
+    screenScale = 0.0;  // read again for the next question asked without a window
+    return QGUI::snapScale(QGUI::platform::displayScale(parentWindow));
+  }
+  // Some hosts ask for the rectangle on every idle; without a window the question may cost a
+  // connection to the display, so the answer is kept until the editor opens.
+  if (!(screenScale > 0.0)) screenScale = QGUI::snapScale(QGUI::platform::displayScale(nullptr));
+  return screenScale;
 }
 
 void AEffGUIEditor::chooseScale(double scale) {

@@ -65,12 +65,13 @@ class AEffGUIEditor : public AEffEditor, public QGUI::CFrameEditor {
  protected:
   // Resizes an open frame to the editor's scale (through the host, see requestHostResize).
   void applyScale();
-  static double menuScale;       // 0 while nothing was chosen
-  double hostScale = 0.0;        // 0 while the host asked for nothing
-  ERect scaledRect{0, 0, 0, 0};  // what getRect answers at a scale other than 1
-  ERect rect;                    // size reported to the host; the concrete editor fills it in
-  std::uint32_t nextIdleTicks;   // tick count before which idleStep only sleeps
-  bool inIdleStep;               // true only while idleStep waits for the host's idle call
-  bool inIdleRedraw = false;     // true only while idleStep runs the idle redraw
-  QGUI::CFrame* frame;           // owned while open; null while closed
+  static double menuScale;           // 0 while nothing was chosen
+  double hostScale = 0.0;            // 0 while the host asked for nothing
+  mutable double screenScale = 0.0;  // the default screen's scale, 0 while not yet asked
+  ERect scaledRect{0, 0, 0, 0};      // what getRect answers at a scale other than 1
+  ERect rect;                        // size reported to the host; the concrete editor fills it in
+  std::uint32_t nextIdleTicks;       // tick count before which idleStep only sleeps
+  bool inIdleStep;                   // true only while idleStep waits for the host's idle call
+  bool inIdleRedraw = false;         // true only while idleStep runs the idle redraw
+  QGUI::CFrame* frame;               // owned while open; null while closed
 };
