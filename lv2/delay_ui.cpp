@@ -1,5 +1,6 @@
 // The LV2 UI library of a delay plug-in: the delay editor, embedded in the host's parent window
-// (ui:parent), idled through ui:idleInterface and sized through ui:resize where offered. Built
+// (ui:parent), idled through ui:idleInterface and sized through ui:resize where offered, at the
+// host's ui:scaleFactor where it gives one (as the VST build takes a host's scale request). Built
 // once per bundle, with the bundle's UI URI (QLN_LV2_UI_URI) and its editor images.
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -29,12 +30,15 @@ struct Features {
   void* parent = nullptr;
   Lv2EditorEffect::Host host;
   float sampleRate = kDefaultSampleRate;
+  float scaleFactor = 0.0f;  // 0: the host gave none
 };
 
-// The host's param:sampleRate option, where it gives one with the means to read it.
-float optionSampleRate(const LV2_Options_Option* options, const LV2_URID_Map* map) {
-  if (options == nullptr || map == nullptr) return kDefaultSampleRate;
-  const LV2_URID key = map->map(map->handle, LV2_PARAMETERS__sampleRate);
+// The host's option `uri` as a number, where it gives one with the means to read it; otherwise
+// fallback.
+float optionNumber(const LV2_Options_Option* options, const LV2_URID_Map* map, const char* uri,
+                   float fallback) {
+  if (options == nullptr || map == nullptr) return fallback;
+  const LV2_URID key = map->map(map->handle, uri);
   const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
   const LV2_URID doubleType = map->map(map->handle, LV2_ATOM__Double);
   for (const LV2_Options_Option* o = options; o->key != 0 || o->value != nullptr; ++o) {
@@ -44,7 +48,7 @@ float optionSampleRate(const LV2_Options_Option* options, const LV2_URID_Map* ma
     if (o->type == doubleType && o->size == sizeof(double))
       return static_cast<float>(*static_cast<const double*>(o->value));
   }
-  return kDefaultSampleRate;
+  return fallback;
 }
 
 Features readFeatures(const LV2_Feature* const* features) {
@@ -61,7 +65,8 @@ Features readFeatures(const LV2_Feature* const* features) {
       options = static_cast<const LV2_Options_Option*>(data);
     if (std::strcmp(uri, LV2_URID__map) == 0) map = static_cast<const LV2_URID_Map*>(data);
   }
-  found.sampleRate = optionSampleRate(options, map);
+  found.sampleRate = optionNumber(options, map, LV2_PARAMETERS__sampleRate, kDefaultSampleRate);
+  found.scaleFactor = optionNumber(options, map, LV2_UI__scaleFactor, 0.0f);
   return found;
 }
 
@@ -89,8 +94,10 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,
   auto ui = std::make_unique<DelayUi>();
   ui->effect = std::make_unique<Lv2EditorEffect>(found.host);
   auto* editor = static_cast<AEffGUIEditor*>(ui->effect->getEditor());
-  if (editor == nullptr || !editor->open(found.parent) || editor->getFrame() == nullptr)
-    return nullptr;
+  if (editor == nullptr) return nullptr;
+  // A factor the editor cannot take (below 1, say) leaves the other sources to decide.
+  if (found.scaleFactor > 0.0f) editor->requestHostScale(found.scaleFactor);
+  if (!editor->open(found.parent) || editor->getFrame() == nullptr) return nullptr;
   const QGUI::platform::Window* window = editor->getFrame()->getFrameWindow();
   if (window == nullptr) return nullptr;
   *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(window->xid));

@@ -43,7 +43,8 @@ class TestUiHost {
     bool grabbed;
   };
 
-  explicit TestUiHost(::Window parent) : parent_(parent) {
+  // scale: the ui:scaleFactor option the host gives, none when 0.
+  explicit TestUiHost(::Window parent, float scale = 0.0f) : parent_(parent), scale_(scale) {
     map_ = {this, &TestUiHost::mapUri};
     resize_ = {this, &TestUiHost::resize};
     touch_ = {this, &TestUiHost::touch};
@@ -54,6 +55,12 @@ class TestUiHost {
                    mapUri(this, LV2_ATOM__Float),
                    &rate_};
     options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
+    if (scale_ > 0.0f) {
+      options_[1] = {
+          LV2_OPTIONS_INSTANCE,          0,      mapUri(this, LV2_UI__scaleFactor), sizeof(float),
+          mapUri(this, LV2_ATOM__Float), &scale_};
+    }
+    options_[2] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
     features_ = {{LV2_UI__parent, reinterpret_cast<void*>(parent_)},
                  {LV2_URID__map, &map_},
                  {LV2_UI__resize, &resize_},
@@ -116,11 +123,12 @@ class TestUiHost {
 
   ::Window parent_;
   float rate_ = 48000.0f;
+  float scale_ = 0.0f;
   std::vector<std::string> uris_;
   LV2_URID_Map map_;
   LV2UI_Resize resize_;
   LV2UI_Touch touch_;
-  LV2_Options_Option options_[2];
+  LV2_Options_Option options_[3];
   std::vector<LV2_Feature> features_;
   std::vector<const LV2_Feature*> featureList_;
   int width_ = 0, height_ = 0;
@@ -217,6 +225,31 @@ TEST_F(Lv2UiTest, EmbedsInTheParentAndAsksForThePanelSize) {
   descriptor->cleanup(ui);
   XSync(display, False);
   EXPECT_TRUE(children().empty());
+}
+
+// The host's ui:scaleFactor sizes the editor; one below 1 is passed over.
+TEST_F(Lv2UiTest, AsksForThePanelSizeAtTheHostsScaleFactor) {
+  const struct {
+    float factor;
+    int width, height;
+  } cases[] = {{2.0f, 1504, 160}, {1.5f, 1128, 120}, {0.5f, 752, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.factor);
+    TestUiHost host(parent, c.factor);
+    LV2UI_Widget widget = nullptr;
+    LV2UI_Handle ui = open(host, widget);
+    ASSERT_NE(ui, nullptr);
+    idleTimes(ui, 3);
+    EXPECT_EQ(host.width(), c.width);
+    EXPECT_EQ(host.height(), c.height);
+    XWindowAttributes attributes;
+    ASSERT_NE(
+        XGetWindowAttributes(
+            display, static_cast<::Window>(reinterpret_cast<std::uintptr_t>(widget)), &attributes),
+        0);
+    EXPECT_EQ(attributes.width, c.width);
+    descriptor->cleanup(ui);
+  }
 }
 
 TEST_F(Lv2UiTest, RefusesToOpenWithoutAParent) {
