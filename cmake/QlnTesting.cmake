@@ -34,6 +34,14 @@ if(WIN32)
   set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 1800)
   add_test(NAME wine_stop COMMAND ${QLN_WINE_RUN} --stop-server)
   set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 300)
+  # A second prefix whose screen is set to 192 dpi, for the tests of what follows the display's
+  # scale; made once and kept in the build folder, its server running only around those tests
+  # (fixture wine_dpi), so that the suite's own prefix stays at 96 dpi.
+  set(QLN_WINE_DPI_RUN ${CMAKE_SOURCE_DIR}/cmake/wine-run ${_arch} ${CMAKE_BINARY_DIR}/wineprefix-dpi)
+  add_test(NAME wine_dpi_start COMMAND ${QLN_WINE_DPI_RUN} --start-server --log-pixels 192)
+  set_tests_properties(wine_dpi_start PROPERTIES FIXTURES_SETUP wine_dpi TIMEOUT 1800)
+  add_test(NAME wine_dpi_stop COMMAND ${QLN_WINE_DPI_RUN} --stop-server)
+  set_tests_properties(wine_dpi_stop PROPERTIES FIXTURES_CLEANUP wine_dpi TIMEOUT 300)
 endif()
 
 # qln_add_gtest(<target> <sources...>): a GoogleTest executable linked with gtest_main and gmock.

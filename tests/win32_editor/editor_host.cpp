@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
+
+#include "gui/scale_factor.h"
 
 namespace win32test {
 
-EditorHost::EditorHost(const std::string& library, float parameter0, float parameter1) {
+EditorHost::EditorHost(const std::string& library, float parameter0, float parameter1,
+                       float scale) {
   plugin_ = std::make_unique<plughost::Plugin>(library, host_);
   plugin_->open();
   plugin_->setSampleRate(44100.0f);
@@ -15,7 +19,15 @@ EditorHost::EditorHost(const std::string& library, float parameter0, float param
   plugin_->setParameter(0, parameter0);
   plugin_->setParameter(1, parameter1);
   plugin_->setMainsOn(true);
-  window_ = plughost::openEditorWindow("editor test", 752, 80);
+  if (scale != 0.0f) {
+    plugin_->dispatch(effVendorSpecific, qlnFourCC('P', 'r', 'e', 'S'),
+                      qlnFourCC('A', 'e', 'C', 's'), nullptr, scale);
+    scale_ = scale;
+  }
+  const std::optional<ERect> rect = plugin_->editorRect();
+  const bool sized = rect && rect->right > rect->left && rect->bottom > rect->top;
+  window_ = plughost::openEditorWindow("editor test", sized ? rect->right - rect->left : 752,
+                                       sized ? rect->bottom - rect->top : 80);
   host_.setIdleHandler([this] {
     if (onHostIdle) onHostIdle();
     if (window_ && messagesInHostIdle) window_->pumpEvents();
@@ -85,7 +97,7 @@ testsupport::Picture EditorHost::capture() {
 }
 
 POINT EditorHost::toScreen(std::int32_t x, std::int32_t y) const {
-  POINT p{x, y};
+  POINT p{QGUI::toPixels(x, scale_), QGUI::toPixels(y, scale_)};
   HWND editor = editorWindow();
   ClientToScreen(editor ? editor : window(), &p);
   return p;
@@ -129,12 +141,14 @@ int runProgram(const std::string& program, const std::string& arguments) {
 }
 
 ::testing::AssertionResult matchesHeadlessPicture(const testsupport::Picture& actual,
-                                                  const char* referencePicture) {
+                                                  const char* referencePicture, double scale) {
   // The places where text is drawn: the four fields (inside their frames) and the readout.
   static const QGUI::CRectangle kTextAreas[] = {
       {148, 26, 192, 46}, {204, 26, 248, 46}, {356, 26, 400, 46},
       {412, 26, 456, 46}, {497, 6, 672, 64},
   };
+  std::vector<QGUI::CRectangle> textAreas;
+  for (const QGUI::CRectangle& r : kTextAreas) textAreas.push_back(QGUI::toPixels(r, scale));
   testsupport::Picture reference(0, 0);
   if (!testsupport::readPicturePng(referencePicture, reference))
     return ::testing::AssertionFailure() << "cannot read " << referencePicture;
@@ -142,8 +156,8 @@ int runProgram(const std::string& program, const std::string& arguments) {
     return ::testing::AssertionFailure()
            << "the editor shows " << actual.width() << " x " << actual.height() << " pixels, not "
            << reference.width() << " x " << reference.height();
-  auto inText = [](std::int32_t x, std::int32_t y) {
-    for (const QGUI::CRectangle& r : kTextAreas)
+  auto inText = [&](std::int32_t x, std::int32_t y) {
+    for (const QGUI::CRectangle& r : textAreas)
       if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
     return false;
   };
@@ -162,7 +176,7 @@ int runProgram(const std::string& program, const std::string& arguments) {
   // Text in another font covers about as many pixels in about the same places: each area must
   // show the reference's background and about as much ink (pixels far from that background).
   std::string counts;
-  for (const QGUI::CRectangle& r : kTextAreas) {
+  for (const QGUI::CRectangle& r : textAreas) {
     const QGUI::CRgbaColor background = reference.at(r.left, r.top);
     auto ink = [&](const testsupport::Picture& p) {
       std::int32_t n = 0;
@@ -186,12 +200,16 @@ int runProgram(const std::string& program, const std::string& arguments) {
 }
 
 const Library& lunivex() {
-  static const Library library{"Lunivex", QLN_LUNIVEX_PATH, QLN_DOCS_DIR "/lunivex-editor.png"};
+  static const Library library{"Lunivex", QLN_LUNIVEX_PATH, QLN_DOCS_DIR "/lunivex-editor.png",
+                               QLN_DOCS_DIR "/lunivex-editor@150.png",
+                               QLN_DOCS_DIR "/lunivex-editor@200.png"};
   return library;
 }
 
 const Library& dravimo() {
-  static const Library library{"Dravimo", QLN_DRAVIMO_PATH, QLN_DOCS_DIR "/dravimo-editor.png"};
+  static const Library library{"Dravimo", QLN_DRAVIMO_PATH, QLN_DOCS_DIR "/dravimo-editor.png",
+                               QLN_DOCS_DIR "/dravimo-editor@150.png",
+                               QLN_DOCS_DIR "/dravimo-editor@200.png"};
   return library;
 }
 

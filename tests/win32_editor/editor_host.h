@@ -23,8 +23,10 @@ namespace win32test {
 class EditorHost {
  public:
   // Loads the plug-in at 44.1 kHz with both parameters set and opens its host window (not yet
-  // the editor).
-  EditorHost(const std::string& library, float parameter0 = 0.25f, float parameter1 = 0.7f);
+  // the editor) at the size the editor asks for. A scale other than 0 is asked of the editor as
+  // a host that scales its windows asks for it, before the size is read; 0 asks for none.
+  EditorHost(const std::string& library, float parameter0 = 0.25f, float parameter1 = 0.7f,
+             float scale = 0.0f);
   ~EditorHost();
 
   plughost::Host& host() { return host_; }
@@ -64,14 +66,18 @@ class EditorHost {
   // The host window's client area as it shows now.
   testsupport::Picture capture();
 
-  // Frame coordinates of the editor's window to screen coordinates.
+  // The views' own (1x) coordinates in the editor's window to screen coordinates, at the scale
+  // this host asked for (1 when it asked for none): the pixel that the point's 1x pixel starts
+  // at.
   POINT toScreen(std::int32_t x, std::int32_t y) const;
+  double scale() const { return scale_; }
 
  private:
   plughost::Host host_;
   std::unique_ptr<plughost::Plugin> plugin_;
   std::unique_ptr<plughost::EditorWindow> window_;
   bool editorOpen_ = false;
+  double scale_ = 1.0;
 };
 
 // Runs a program of the build (a Unix path) with the arguments and waits, at most a minute,
@@ -86,14 +92,22 @@ inline constexpr int kInkDistance = 64;
 // GDI's text shows about 60 to 85 % of the ink of cairo's antialiased text.
 inline constexpr int kInkMinPercent = 40;
 inline constexpr int kInkMaxPercent = 160;
+// At a scale other than 1 the places where text is drawn scale with the panel.
 ::testing::AssertionResult matchesHeadlessPicture(const testsupport::Picture& actual,
-                                                  const char* referencePicture);
+                                                  const char* referencePicture, double scale = 1.0);
 
-// The two plug-ins' paths, and the reference picture of each at parameters 0.25 and 0.7.
+// The two plug-ins' paths, and the reference picture of each at parameters 0.25 and 0.7, at
+// 100 %, 150 % and 200 %.
 struct Library {
   const char* name;
   const char* path;
   const char* referencePicture;
+  const char* referencePictureAt150;
+  const char* referencePictureAt200;
+  const char* reference(double scale) const {
+    if (scale == 1.5) return referencePictureAt150;
+    return scale == 2.0 ? referencePictureAt200 : referencePicture;
+  }
 };
 const Library& lunivex();
 const Library& dravimo();

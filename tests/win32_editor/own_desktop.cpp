@@ -3,6 +3,11 @@
 // QLN_X11_DESKTOP=1 in the environment, wine's X11 driver shows the desktop on $DISPLAY
 // (cmake/with-xvfb gives a private one), so that the windows are real X11 windows; otherwise the
 // null driver keeps them in memory, as for every other test of the wine prefix.
+//
+// The screen is 1024 x 768 pixels: the null driver offers no larger one, and the system keeps a
+// top-level window within the screen and reads no pixels beyond it. An X11 desktop takes the
+// size QLN_DESKTOP_SIZE (WxH) gives, for editors larger than that; it then stays the screen of
+// every program of the same wine server, null driver or not, until the server stops.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -25,8 +30,10 @@ class OwnDesktop : public ::testing::Environment {
     std::snprintf(name, sizeof name, "qln-test-%lu", GetCurrentProcessId());
     std::memcpy(desktopName, name, sizeof name);
     // The desktop's process draws it with the driver named here, whatever the prefix says.
+    const char* size = std::getenv("QLN_DESKTOP_SIZE");
+    if (!size || !*size || std::strlen(size) > 16) size = "1024x768";
     char command[160];
-    std::snprintf(command, sizeof command, "explorer.exe /desktop=%s,1024x768,%s", name, driver);
+    std::snprintf(command, sizeof command, "explorer.exe /desktop=%s,%s,%s", name, size, driver);
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
