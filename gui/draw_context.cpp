@@ -61,10 +61,8 @@ CDrawContext::CDrawContext(CFrame* frameArg, platform::Surface* surface,
 void CDrawContext::setScale(double value) {
   if (!(value > 0.0) || value == scale) return;
   scale = value;
-  // Everything already on the surface was made for the old scale.
-  const std::int32_t width = lineWidth;
-  lineWidth = -1;
-  setLineWidth(width);
+  // The pen, font and clip in the surface were made for the old scale.
+  replacePen();
   const std::int32_t fontId = currentFontId, size = currentFontSize, face = currentFontFace;
   currentFontId = kNumFonts;
   selectFont(fontId, size, face);
@@ -163,36 +161,26 @@ void CDrawContext::drawPolygon(const CPosition* points, std::int32_t count,
 void CDrawContext::drawRectangle(const CRectangle& rect, std::int32_t fillStyle) {
   CRectangle r = rect;
   r.offset(offset);
+  const CRectangle p = toPixels(r, scale);
   if (fillStyle == kDrawFill || fillStyle == kDrawFillAndOutline)
-    platform::fillRectangle(systemContext, toPixels(r, scale), brush);
-  if ((fillStyle == kDrawOutline || fillStyle == kDrawFillAndOutline) && scale != 1.0) {
-    drawScaledOutline(r);
+    platform::fillRectangle(systemContext, p, brush);
+  if (fillStyle != kDrawOutline && fillStyle != kDrawFillAndOutline) return;
+  if (scale != 1.0 && lineStyle != kLineStyleDotted) {
+    drawScaledOutline(p);
     return;
   }
-  if (fillStyle == kDrawOutline || fillStyle == kDrawFillAndOutline) {
-    const CPosition corners[5] = {{r.left, r.top},
-                                  {r.right - 1, r.top},
-                                  {r.right - 1, r.bottom - 1},
-                                  {r.left, r.bottom - 1},
-                                  {r.left, r.top}};
-    platform::polyline(systemContext, corners, 5);
-  }
+  const CPosition corners[5] = {{p.left, p.top},
+                                {p.right - 1, p.top},
+                                {p.right - 1, p.bottom - 1},
+                                {p.left, p.bottom - 1},
+                                {p.left, p.top}};
+  platform::polyline(systemContext, corners, 5);
 }
 
-void CDrawContext::drawScaledOutline(const CRectangle& r) {
-  // The four edges as bars of the scaled line width, each inside the rectangle as the 1x
-  // outline's pixels are; a wide pen would straddle the edges instead.
-  const CRectangle p = toPixels(r, scale);
-  const std::int32_t w = toPixels(lineWidth < 1 ? 1 : lineWidth, scale);
-  if (lineStyle == kLineStyleDotted) {
-    const CPosition corners[5] = {{p.left, p.top},
-                                  {p.right - 1, p.top},
-                                  {p.right - 1, p.bottom - 1},
-                                  {p.left, p.bottom - 1},
-                                  {p.left, p.top}};
-    platform::polyline(systemContext, corners, 5);
-    return;
-  }
+void CDrawContext::drawScaledOutline(const CRectangle& p) {
+  // The four edges as bars of the pen's width, each inside the rectangle as the 1x outline's
+  // pixels are; a wide pen would straddle the edges instead.
+  const std::int32_t w = penWidth();
   platform::Brush* ink = platform::createSolidBrush(penColor);
   const CRectangle bars[4] = {{p.left, p.top, p.right, p.top + w},
                               {p.left, p.bottom - w, p.right, p.bottom},
@@ -266,10 +254,13 @@ void CDrawContext::floodFill(const CPosition& point) {
   platform::floodFill(systemContext, p.x, p.y);
 }
 
+std::int32_t CDrawContext::penWidth() const {
+  // At 1x the width goes to the platform as set (it draws at least one pixel).
+  return scale == 1.0 ? lineWidth : toPixels(lineWidth < 1 ? 1 : lineWidth, scale);
+}
+
 void CDrawContext::replacePen() {
-  const std::int32_t width =
-      scale == 1.0 ? lineWidth : toPixels(lineWidth < 1 ? 1 : lineWidth, scale);
-  platform::Pen* created = platform::createPen(platform::PenStyle(penStyle), width, penColor);
+  platform::Pen* created = platform::createPen(platform::PenStyle(penStyle), penWidth(), penColor);
   if (!created) return;
   platform::selectPen(systemContext, created);
   platform::deletePen(pen);
@@ -382,8 +373,7 @@ void CDrawContext::drawText(const char* text, const CRectangle& rect, bool opaqu
 
 std::int32_t CDrawContext::measureText(const char* text) {
   if (!text) return 0;
-  const std::int32_t pixels = platform::textWidth(systemContext, text);
-  return scale == 1.0 ? pixels : static_cast<std::int32_t>(std::lround(pixels / scale));
+  return static_cast<std::int32_t>(std::lround(platform::textWidth(systemContext, text) / scale));
 }
 
 std::int32_t CDrawContext::queryMouseButtons() {
@@ -406,11 +396,8 @@ std::int32_t CDrawContext::mouseButtonsOf(std::uint32_t state) {
 void CDrawContext::queryMousePosition(CPosition& where) {
   std::int32_t x = 0, y = 0;
   platform::cursorPosition(x, y);
-  if (scale == 1.0) {
-    where = CPosition(x, y) - screenOffset;
-    return;
-  }
-  // The window's origin is in screen pixels, the containers' offsets in 1x units.
+  // The window's origin is in screen pixels, the containers' offsets in 1x units (at 1x this is
+  // the cursor minus screenOffset).
   where = fromPixels(CPosition(x, y) - screenOrigin, scale) - (screenOffset - screenOrigin);
 }
 

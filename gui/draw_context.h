@@ -144,8 +144,10 @@ class CDrawContext : public CReferenceCounter {
   void restoreSurface();
   // Creates a pen of the stored style, width and colour and puts it in place of the old one.
   void replacePen();
-  // drawRectangle's outline at a scale other than 1.
-  void drawScaledOutline(const CRectangle& rect);
+  // The pen's width on the surface.
+  std::int32_t penWidth() const;
+  // drawRectangle's solid outline of a surface rectangle at a scale other than 1.
+  void drawScaledOutline(const CRectangle& surfaceRect);
 
   platform::Surface* systemContext = nullptr;
   platform::Window* window = nullptr;

@@ -524,10 +524,6 @@ void CFrame::setBounds(const CRectangle& rect) {
 bool CFrame::setSize(int32_t width, int32_t height) {
   if (!openFlag_) return false;
   if (width == bounds.width() && height == bounds.height()) return false;
-  if (backBuffer_) {
-    backBuffer_->release();
-    backBuffer_ = nullptr;
-  }
   bounds.right = bounds.left + width;
   bounds.bottom = bounds.top + height;
   if (resizeWindows()) CViewContainer::setBounds(CRectangle(0, 0, width, height));
@@ -537,10 +533,6 @@ bool CFrame::setSize(int32_t width, int32_t height) {
 bool CFrame::setScale(double value) {
   if (!openFlag_ || !(value > 0.0) || value == scale) return false;
   scale = value;
-  if (backBuffer_) {
-    backBuffer_->release();
-    backBuffer_ = nullptr;
-  }
   resizeWindows();
   setDirty(true);
   return true;
@@ -549,6 +541,11 @@ bool CFrame::setScale(double value) {
 // Answers whether the frame should lay out its bounds afterwards, which it skips when the host
 // resized for it or when a window of the host stopped the walk up the parents.
 bool CFrame::resizeWindows() {
+  // The back buffer has the old size; the next drawing makes one of the new.
+  if (backBuffer_) {
+    backBuffer_->release();
+    backBuffer_ = nullptr;
+  }
   const int32_t width = toPixels(bounds.width(), scale);
   const int32_t height = toPixels(bounds.height(), scale);
   if (editor && editor->requestHostResize(width, height)) {

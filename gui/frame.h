@@ -170,7 +170,8 @@ class CFrame : public CViewContainer {
   double scale = 1.0;
 
  private:
-  // Sizes the frame's window and the host's windows for the frame's bounds at its scale.
+  // Sizes the frame's window and the host's windows for the frame's bounds at its scale, and
+  // drops the back buffer of the old size.
   bool resizeWindows();
 };
 
