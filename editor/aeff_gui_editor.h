@@ -57,7 +57,6 @@ class AEffGUIEditor : public AEffEditor, public QGUI::CFrameEditor {
   // The menu's choice: every editor of the library opens at that scale from now on, while the
   // library stays loaded (0 takes the choice back). An open editor takes it at once.
   void chooseScale(double scale);
-  static double chosenScale() { return menuScale; }
   // A host's request to draw at factor times the size (any factor from 1 to 4; snapped).
   // False for a factor outside that range. An open editor takes it at once.
   bool requestHostScale(double factor);

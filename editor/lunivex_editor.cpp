@@ -13,6 +13,7 @@
 #include "gui/frame.h"
 #include "gui/option_menu.h"
 #include "gui/param_display.h"
+#include "gui/scale_factor.h"
 #include "gui/text_edit.h"
 #include "shell/audio_effect.h"
 
@@ -300,8 +301,9 @@ bool LunivexEditor::setHostScale(float factor) {
 }
 
 bool LunivexEditor::contextClick(CFrame* clicked, const CPosition& where) {
-  enum Action { kStart, kCancel, kReset, kNothing, kSize100, kSize150, kSize200 };
-  Action actions[7];
+  // kSize + i: the i-th supported scale.
+  enum Action { kStart, kCancel, kReset, kNothing, kSize };
+  int actions[7];
   int count = 0;
   auto* menu = new COptionMenu(CRectangle(where.x, where.y, where.x + 1, where.y + 1), nullptr, 0);
   if (lineUp) {
@@ -313,17 +315,20 @@ bool LunivexEditor::contextClick(CFrame* clicked, const CPosition& where) {
   actions[count++] = kReset;
   menu->addSeparator();
   actions[count++] = kNothing;
-  const double current = clicked->getScale();
-  const double sizes[3] = {1.0, 1.5, 2.0};
   for (int size = 0; size < 3; ++size) {
-    menu->addEntry(kSizeEntries[size], -1, sizes[size] == current ? kMenuEntryChecked : 0);
-    actions[count++] = static_cast<Action>(kSize100 + size);
+    const bool current = kSupportedScales[size] == clicked->getScale();
+    menu->addEntry(kSizeEntries[size], -1, current ? kMenuEntryChecked : 0);
+    actions[count++] = kSize + size;
   }
   const bool chosen = menu->popup(clicked, where);
   const std::int32_t index = menu->getLastResult();
   menu->release();
   // The host may have closed the editor while the menu was open.
   if (!chosen || !frame || index < 0 || index >= count) return true;
+  if (actions[index] >= kSize) {
+    chooseScale(kSupportedScales[actions[index] - kSize]);
+    return true;
+  }
   switch (actions[index]) {
     case kStart:
       startLineUp();
@@ -334,12 +339,7 @@ bool LunivexEditor::contextClick(CFrame* clicked, const CPosition& where) {
     case kReset:
       resetDelays();
       break;
-    case kNothing:
-      break;
-    case kSize100:
-    case kSize150:
-    case kSize200:
-      chooseScale(actions[index] == kSize100 ? 1.0 : actions[index] == kSize150 ? 1.5 : 2.0);
+    default:  // the separator
       break;
   }
   return true;
