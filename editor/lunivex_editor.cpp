@@ -142,6 +142,7 @@ void LunivexEditor::close() {
   // A line-up listens only while its readout can be seen.
   if (lineUp) lineUp->cancel();
   messageShown = false;
+  parentWindow = nullptr;  // closed: isOpen answers false, and the scale is no window's
   if (!frame) return;
   CFrame* closing = frame;
   frame = nullptr;  // nothing reached while the views go may use them

@@ -179,12 +179,15 @@ TEST_F(DelayEditorTest, ClosedEditorTouchesNoViewAndReopensFresh) {
   EXPECT_EQ(fields()[3], "308");
   EXPECT_FLOAT_EQ(editor()->knob(1)->getValue(), 0.7f);
 
+  EXPECT_TRUE(editor()->isOpen());
   effect->dispatcher(effEditClose, 0, 0, nullptr, 0.0f);
   EXPECT_EQ(editor()->getFrame(), nullptr);
+  EXPECT_FALSE(editor()->isOpen());
   EXPECT_TRUE(hl::childWindows(host).empty());
   effect->setParameter(0, 0.25f);
 
   ASSERT_EQ(effect->dispatcher(effEditOpen, 0, 0, host, 0.0f), 1);
+  EXPECT_TRUE(editor()->isOpen());
   EXPECT_EQ(hl::childWindows(host).size(), 1u);
   EXPECT_EQ(editor()->getFrame()->backgroundBitmap(), panel);
   EXPECT_EQ(fields()[2], "110");
