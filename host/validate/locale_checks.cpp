@@ -93,7 +93,7 @@ void displaysReadBack(Context& context) {
       std::string message = "under " + comma.name();
       message += " parameter " + std::to_string(i) + " shows '" + shown;
       message += "'; that text read back shows '" + again + "'";
-      require(false, message);
+      throw CheckFailed(message);
     }
   }
   if (answered == 0) throw CheckSkipped("the plug-in does not answer effString2Parameter");

@@ -39,7 +39,7 @@ VstIntPtr setChunk(Plugin& plugin, bool program, const Chunk& chunk) {
 std::vector<float> parameterValues(Plugin& plugin) {
   const VstInt32 count = std::clamp<VstInt32>(plugin.effect().numParams, 0, kMaxParameters);
   std::vector<float> values;
-  values.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+  values.reserve(static_cast<std::size_t>(count));
   for (VstInt32 i = 0; i < count; ++i) values.push_back(plugin.parameter(i));
   return values;
 }
